@@ -1,0 +1,77 @@
+#pragma once
+// Pixel buffers (BitmapData) and the display object that shows one (Bitmap).
+#include <memory>
+
+#include "runtime/display/DisplayObject.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace rt {
+
+/// A width × height buffer of 32-bit pixels (premultiplied ARGB in memory). Colours read
+/// and written through this interface are straight (not premultiplied) 0xAARRGGBB.
+class BitmapData {
+ public:
+  /// A buffer filled with `fill`; an opaque buffer (transparent false) ignores fill's alpha.
+  BitmapData(int width, int height, bool transparent = true, uint32_t fill = 0xFFFFFFFF);
+  ~BitmapData();
+  BitmapData(const BitmapData&) = delete;
+  BitmapData& operator=(const BitmapData&) = delete;
+  static std::shared_ptr<BitmapData> create(int w, int h, bool transparent = true, uint32_t fill = 0xFFFFFFFF) {
+    return std::make_shared<BitmapData>(w, h, transparent, fill);
+  }
+
+  int width() const { return _width; }
+  int height() const { return _height; }
+  bool transparent() const { return _transparent; }
+  Rect rect() const { return {0, 0, double(_width), double(_height)}; }
+
+  uint32_t getPixel32(int x, int y) const;  // 0 outside the buffer
+  uint32_t getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
+  void setPixel32(int x, int y, uint32_t argb);
+  void fillRect(const Rect& r, uint32_t argb);
+
+  /// Draws `source` (with its subtree, without its own position) through `matrix`, tinted
+  /// by `ct`, in `mode` (Erase clears by the source's alpha). Optional clip in buffer pixels.
+  void draw(const DisplayObject& source, const Matrix& matrix = {}, const ColorTransform& ct = {},
+            BlendMode mode = BlendMode::Normal, const std::optional<Rect>& clip = std::nullopt, bool smoothing = true);
+  /// Copies another buffer onto this one at a position.
+  void copyPixels(const BitmapData& src, const Rect& srcRect, const Point& dest);
+
+  cairo_surface_t* surface() const { return _surface; }
+  /// Bumped on every change so that displays of it know to redraw.
+  uint64_t version() const { return _version; }
+  void touch();
+
+ private:
+  int _width, _height;
+  bool _transparent;
+  cairo_surface_t* _surface;
+  uint64_t _version = 1;
+  friend class Bitmap;
+  std::vector<std::weak_ptr<DisplayObject>> _shownBy;
+};
+
+/// Shows a BitmapData at the local origin, one unit per pixel.
+class Bitmap : public DisplayObject {
+ public:
+  explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, bool smoothing = true);
+  static std::shared_ptr<Bitmap> create(std::shared_ptr<BitmapData> data = nullptr, bool smoothing = true) {
+    auto b = std::make_shared<Bitmap>(nullptr, smoothing);
+    b->setBitmapData(std::move(data));
+    return b;
+  }
+  const std::shared_ptr<BitmapData>& bitmapData() const { return _data; }
+  void setBitmapData(std::shared_ptr<BitmapData> d);
+  bool smoothing() const { return _smoothing; }
+  void setSmoothing(bool s) { _smoothing = s; invalidate(); }
+  Rect contentBounds(bool withStrokes) const override;
+  /// A pixel counts when its alpha is not zero.
+  bool hitTestContent(double lx, double ly) const override;
+
+ private:
+  std::shared_ptr<BitmapData> _data;
+  bool _smoothing;
+};
+
+}  // namespace rt

@@ -1,0 +1,251 @@
+#include "runtime/display/DisplayObject.h"
+
+#include <cmath>
+
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Stage.h"
+#include "runtime/render/RenderCache.h"
+
+namespace rt {
+
+DisplayObject::DisplayObject() = default;
+
+DisplayObject::~DisplayObject() {
+  if (hasEventListener(EventType::ENTER_FRAME)) Stage::registerTicker(this, false);
+  if (_mask) _mask->_maskUsers--;
+}
+
+void DisplayObject::invalidate() {
+  bumpVersionUpwards();
+  if (_stage) _stage->markDirty(this);
+}
+
+void DisplayObject::bumpVersionUpwards() {
+  for (DisplayObject* o = this; o; o = o->_parentRaw) o->_subtreeVersion++;
+}
+
+RenderCache& DisplayObject::ensureRenderCache() {
+  if (!_renderCache) _renderCache = std::make_unique<RenderCache>();
+  return *_renderCache;
+}
+
+#define RT_SET(field, value)      \
+  do {                            \
+    if ((field) == (value)) return; \
+    (field) = (value);            \
+    invalidate();                 \
+  } while (0)
+
+void DisplayObject::setX(double v) { RT_SET(_x, v); }
+void DisplayObject::setY(double v) { RT_SET(_y, v); }
+void DisplayObject::setScaleX(double v) { RT_SET(_scaleX, v); }
+void DisplayObject::setScaleY(double v) { RT_SET(_scaleY, v); }
+void DisplayObject::setRotation(double degrees) {
+  double r = std::fmod(degrees, 360.0);
+  if (r > 180) r -= 360;
+  else if (r <= -180) r += 360;
+  RT_SET(_rotation, r);
+}
+void DisplayObject::setAlpha(double v) { RT_SET(_alpha, v); }
+void DisplayObject::setVisible(bool v) { RT_SET(_visible, v); }
+void DisplayObject::setColorTransform(const ColorTransform& ct) { RT_SET(_colorTransform, ct); }
+void DisplayObject::setFilters(std::vector<DropShadowFilter> f) { RT_SET(_filters, f); }
+void DisplayObject::setCacheAsBitmap(bool v) { RT_SET(_cacheAsBitmap, v); }
+void DisplayObject::setOpaqueBackground(std::optional<uint32_t> rgb) { RT_SET(_opaqueBackground, rgb); }
+void DisplayObject::setScale9Grid(std::optional<Rect> r) { RT_SET(_scale9Grid, r); }
+void DisplayObject::setBlendMode(BlendMode m) { RT_SET(_blendMode, m); }
+
+#undef RT_SET
+
+void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
+  if (_mask == m) return;
+  if (_mask) {
+    _mask->_maskUsers--;
+    _mask->invalidate();
+  }
+  _mask = std::move(m);
+  if (_mask) {
+    _mask->_maskUsers++;
+    _mask->invalidate();
+  }
+  invalidate();
+}
+
+void DisplayObject::setMatrix(const Matrix& m) {
+  setX(m.tx);
+  setY(m.ty);
+  double sx = std::hypot(m.a, m.b);
+  double sy = m.determinant() / (sx == 0 ? 1 : sx);
+  double rot = std::atan2(m.b, m.a) * 180.0 / 3.14159265358979323846;
+  setScaleX(sx);
+  setScaleY(sy);
+  setRotation(rot);
+}
+
+Matrix DisplayObject::matrix() const { return Matrix::fromTransform(_x, _y, _scaleX, _scaleY, _rotation); }
+
+std::shared_ptr<DisplayObject> DisplayObject::root() {
+  DisplayObject* o = this;
+  while (o->_parentRaw && !dynamic_cast<Stage*>(o->_parentRaw)) o = o->_parentRaw;
+  return o->shared_from_this();
+}
+
+Matrix DisplayObject::concatenatedMatrix() const {
+  Matrix m = matrix();
+  for (const DisplayObject* p = _parentRaw; p; p = p->_parentRaw) m = m.then(p->matrix());
+  return m;
+}
+
+Matrix DisplayObject::transformTo(const DisplayObject* space) const {
+  Matrix toTop = concatenatedMatrix();
+  if (!space) return toTop;
+  if (space == this) return {};
+  return toTop.then(space->concatenatedMatrix().inverted());
+}
+
+namespace {
+
+void collectBounds(const DisplayObject& o, const Matrix& toSpace, bool strokes, BoundsBuilder& bb) {
+  Rect own = o.contentBounds(strokes);
+  if (own.width > 0 || own.height > 0) {
+    Rect r = toSpace.applyRect({own.x, own.y, std::max(own.width, 1e-9), std::max(own.height, 1e-9)});
+    bb.add(r.x, r.y);
+    bb.add(r.right(), r.bottom());
+  }
+  if (!o.isContainer()) return;
+  for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) {
+    // Hidden children still count, as they do in the runtimes the game was written for;
+    // a mask's shape does not add to its owner.
+    if (c->isMask()) continue;
+    collectBounds(*c, c->matrix().then(toSpace), strokes, bb);
+  }
+}
+
+}  // namespace
+
+Rect DisplayObject::getBounds(const DisplayObject* space) const {
+  BoundsBuilder bb;
+  collectBounds(*this, transformTo(space), true, bb);
+  return bb.rect();
+}
+
+Rect DisplayObject::getRect(const DisplayObject* space) const {
+  BoundsBuilder bb;
+  collectBounds(*this, transformTo(space), false, bb);
+  return bb.rect();
+}
+
+double DisplayObject::width() const {
+  BoundsBuilder bb;
+  collectBounds(*this, matrix(), true, bb);
+  return bb.empty() ? 0 : bb.maxX - bb.minX;
+}
+
+double DisplayObject::height() const {
+  BoundsBuilder bb;
+  collectBounds(*this, matrix(), true, bb);
+  return bb.empty() ? 0 : bb.maxY - bb.minY;
+}
+
+void DisplayObject::setWidth(double w) {
+  // Measured unrotated-unscaled along the local axes, as the display runtimes do for
+  // an unrotated object; with rotation the bounds of the rotated content count.
+  double cur = width();
+  if (cur == 0) return;
+  setScaleX(_scaleX * w / cur);
+}
+
+void DisplayObject::setHeight(double h) {
+  double cur = height();
+  if (cur == 0) return;
+  setScaleY(_scaleY * h / cur);
+}
+
+Point DisplayObject::localToGlobal(const Point& p) const { return concatenatedMatrix().apply(p); }
+Point DisplayObject::globalToLocal(const Point& p) const { return concatenatedMatrix().inverted().apply(p); }
+
+namespace {
+
+bool hitShapeRec(const DisplayObject& o, const Matrix& localToStage, double sx, double sy) {
+  Point l = localToStage.inverted().apply({sx, sy});
+  if (o.mask() && !o.mask()->hitTestPoint(sx, sy, true)) return false;
+  if (o.hitTestContent(l.x, l.y)) return true;
+  if (!o.isContainer()) return false;
+  for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) {
+    if (!c->visible() || c->isMask()) continue;
+    if (hitShapeRec(*c, c->matrix().then(localToStage), sx, sy)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) const {
+  if (!shapeFlag) return getBounds(nullptr).contains(stageX, stageY);
+  return hitShapeRec(*this, concatenatedMatrix(), stageX, stageY);
+}
+
+bool DisplayObject::hitTestObject(const DisplayObject& other) const {
+  return getBounds(nullptr).intersects(other.getBounds(nullptr));
+}
+
+Rect DisplayObject::contentBounds(bool withStrokes) const {
+  return _graphics ? _graphics->bounds(withStrokes) : Rect{};
+}
+
+bool DisplayObject::hitTestContent(double lx, double ly) const {
+  return _graphics && _graphics->hitTest(lx, ly);
+}
+
+Graphics& DisplayObject::graphics() {
+  if (!_graphics) {
+    _graphics = std::make_unique<Graphics>();
+    _graphics->_owner = this;
+  }
+  return *_graphics;
+}
+
+void DisplayObject::dispatchEvent(Event& e) {
+  auto self = shared_from_this();
+  if (!e.target) e.target = self;
+  // The chain is fixed before any listener runs, so listeners may move objects freely.
+  std::vector<std::shared_ptr<DisplayObject>> chain{self};
+  if (e.bubbles)
+    for (auto p = parent(); p; p = p->parent()) chain.push_back(p);
+  for (auto& o : chain) {
+    e.currentTarget = o;
+    if (e.stageX != 0 || e.stageY != 0 || e.type.rfind("mouse", 0) == 0 || e.type == EventType::CLICK ||
+        e.type.rfind("roll", 0) == 0) {
+      Point l = o->globalToLocal({e.stageX, e.stageY});
+      e.localX = l.x;
+      e.localY = l.y;
+    }
+    o->invokeListeners(e);
+    if (e.propagationStopped) break;
+  }
+  e.currentTarget.reset();
+}
+
+void DisplayObject::dispatchEvent(const std::string& type, bool bubbles) {
+  Event e(type, bubbles);
+  dispatchEvent(e);
+}
+
+void DisplayObject::listenersChanged(const std::string& type, bool hasAny) {
+  if (type == EventType::ENTER_FRAME) Stage::registerTicker(this, hasAny);
+}
+
+void DisplayObject::setStage(Stage* s) {
+  if (_stage == s) return;
+  Stage* old = _stage;
+  _stage = s;
+  if (s) {
+    s->markDirty(this);
+  } else if (old && _renderCache) {
+    old->addDirtyRect(_renderCache->lastStageBounds);
+  }
+  Event e(s ? EventType::ADDED_TO_STAGE : EventType::REMOVED_FROM_STAGE);
+  dispatchEvent(e);
+}
+
+}  // namespace rt

@@ -1,0 +1,312 @@
+#include "runtime/display/Stage.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "runtime/display/MovieClip.h"
+
+namespace rt {
+
+namespace {
+// Objects with tick listeners, in registration order. Raw pointers are safe: an object
+// leaves the list in its destructor.
+std::vector<DisplayObject*>& tickers() {
+  static std::vector<DisplayObject*> list;
+  return list;
+}
+}  // namespace
+
+void Stage::registerTicker(DisplayObject* o, bool on) {
+  auto& list = tickers();
+  auto it = std::find(list.begin(), list.end(), o);
+  if (on && it == list.end()) list.push_back(o);
+  if (!on && it != list.end()) *it = nullptr;  // compacted after the walk
+}
+
+Stage::Stage(int width, int height, double frameRate) : _width(width), _height(height), _frameRate(frameRate) {
+  setClassName("Stage");
+  setName("stage");
+}
+
+Stage::~Stage() = default;
+
+std::shared_ptr<Stage> Stage::create(int width, int height, double frameRate) {
+  auto s = std::make_shared<Stage>(width, height, frameRate);
+  s->_stage = s.get();
+  return s;
+}
+
+// --- input ------------------------------------------------------------------------------------
+
+void Stage::queuePointerDown(double x, double y) { _input.push_back({QueuedInput::Kind::Down, x, y}); }
+void Stage::queuePointerUp(double x, double y) { _input.push_back({QueuedInput::Kind::Up, x, y}); }
+void Stage::queuePointerMove(double x, double y) {
+  // Moves between ticks fold into one: only the latest position matters to a tick.
+  if (!_input.empty() && _input.back().kind == QueuedInput::Kind::Move) {
+    _input.back().x = x;
+    _input.back().y = y;
+    return;
+  }
+  _input.push_back({QueuedInput::Kind::Move, x, y});
+}
+void Stage::queueKeyDown(int keyCode, uint32_t charCode, bool ctrl, bool shift) {
+  QueuedInput in{QueuedInput::Kind::Key};
+  in.keyCode = keyCode;
+  in.charCode = charCode;
+  in.ctrl = ctrl;
+  in.shift = shift;
+  _input.push_back(in);
+}
+void Stage::queueActivation(bool active) {
+  _input.push_back({active ? QueuedInput::Kind::Activate : QueuedInput::Kind::Deactivate});
+}
+
+void Stage::processInput() {
+  while (!_input.empty()) {
+    QueuedInput in = _input.front();
+    _input.pop_front();
+    handle(in);
+  }
+}
+
+namespace {
+
+/// The topmost pointer target under a stage point within `c`, or null to look further below.
+std::shared_ptr<DisplayObject> findTarget(const std::shared_ptr<DisplayObjectContainer>& c, const Matrix& toStage,
+                                          double sx, double sy) {
+  const auto& kids = c->children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+    const auto& child = *it;
+    if (!child->visible() || child->isMask()) continue;
+    Matrix m = child->matrix().then(toStage);
+    if (child->mask() && !child->mask()->hitTestPoint(sx, sy, true)) continue;
+    if (!child->isInteractive()) {
+      Point l = m.inverted().apply({sx, sy});
+      if (child->hitTestContent(l.x, l.y)) {
+        if (c->mouseEnabled()) return c;
+      }
+      continue;
+    }
+    if (child->isContainer()) {
+      auto cc = std::static_pointer_cast<DisplayObjectContainer>(child);
+      if (!cc->mouseChildren()) {
+        if (cc->mouseEnabled() && cc->hitTestPoint(sx, sy, true)) return cc;
+        continue;
+      }
+      if (auto t = findTarget(cc, m, sx, sy)) return t;
+      continue;
+    }
+    Point l = m.inverted().apply({sx, sy});
+    if (child->mouseEnabled() && child->hitTestContent(l.x, l.y)) return child;
+  }
+  Point l = toStage.inverted().apply({sx, sy});
+  if (c->mouseEnabled() && c->hitTestContent(l.x, l.y)) return c;
+  return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<DisplayObject> Stage::hitTarget(double x, double y) {
+  auto self = std::static_pointer_cast<DisplayObjectContainer>(shared_from_this());
+  auto t = findTarget(self, Matrix{}, x, y);
+  return t ? t : shared_from_this();
+}
+
+void Stage::pointerEvent(const char* type, const std::shared_ptr<DisplayObject>& target, bool bubbles) {
+  Event e(type, bubbles);
+  e.stageX = _pointer.x;
+  e.stageY = _pointer.y;
+  e.buttonDown = _pointerDown;
+  e.target = target;
+  target->dispatchEvent(e);
+}
+
+void Stage::updateOver(const std::shared_ptr<DisplayObject>& target) {
+  auto old = _overTarget.lock();
+  if (old == target) return;
+  _overTarget = target;
+  auto chainOf = [](std::shared_ptr<DisplayObject> o) {
+    std::vector<std::shared_ptr<DisplayObject>> chain;
+    for (; o; o = o->parent()) chain.push_back(o);
+    return chain;
+  };
+  auto oldChain = chainOf(old), newChain = chainOf(target);
+  auto inChain = [](const std::vector<std::shared_ptr<DisplayObject>>& ch, const std::shared_ptr<DisplayObject>& o) {
+    return std::find(ch.begin(), ch.end(), o) != ch.end();
+  };
+  if (old) {
+    pointerEvent(EventType::MOUSE_OUT, old, true);
+    for (auto& o : oldChain)
+      if (!inChain(newChain, o)) pointerEvent(EventType::ROLL_OUT, o, false);
+  }
+  if (target) {
+    pointerEvent(EventType::MOUSE_OVER, target, true);
+    // Roll-overs go from the outermost newly entered ancestor inwards.
+    for (auto it = newChain.rbegin(); it != newChain.rend(); ++it)
+      if (!inChain(oldChain, *it)) pointerEvent(EventType::ROLL_OVER, *it, false);
+  }
+}
+
+void Stage::handle(const QueuedInput& in) {
+  using K = QueuedInput::Kind;
+  switch (in.kind) {
+    case K::Down: {
+      _pointer = {in.x, in.y};
+      _pointerDown = true;
+      auto t = hitTarget(in.x, in.y);
+      updateOver(t);
+      _downTarget = t;
+      // A press elsewhere takes the keyboard focus away from an input field.
+      if (focus() && focus() != t) setFocus(t->isContainer() ? nullptr : t);
+      else if (!t->isContainer()) setFocus(t);
+      pointerEvent(EventType::MOUSE_DOWN, t, true);
+      break;
+    }
+    case K::Up: {
+      _pointer = {in.x, in.y};
+      _pointerDown = false;
+      auto t = hitTarget(in.x, in.y);
+      updateOver(t);
+      pointerEvent(EventType::MOUSE_UP, t, true);
+      auto down = _downTarget.lock();
+      _downTarget.reset();
+      if (down && down == t) pointerEvent(EventType::CLICK, t, true);
+      break;
+    }
+    case K::Move: {
+      _pointer = {in.x, in.y};
+      auto t = hitTarget(in.x, in.y);
+      updateOver(t);
+      pointerEvent(EventType::MOUSE_MOVE, t, true);
+      break;
+    }
+    case K::Key: {
+      Event e(EventType::KEY_DOWN, true);
+      e.keyCode = in.keyCode;
+      e.charCode = in.charCode;
+      e.ctrlKey = in.ctrl;
+      e.shiftKey = in.shift;
+      auto f = focus();
+      if (f && f->stage() == this) f->dispatchEvent(e);
+      else dispatchEvent(e);
+      break;
+    }
+    case K::Activate:
+    case K::Deactivate: {
+      // Sent to every object that listens, as the application-level events are.
+      const char* type = in.kind == K::Activate ? EventType::ACTIVATE : EventType::DEACTIVATE;
+      std::vector<std::shared_ptr<DisplayObject>> all;
+      std::function<void(const std::shared_ptr<DisplayObject>&)> walk = [&](const std::shared_ptr<DisplayObject>& o) {
+        if (o->hasEventListener(type)) all.push_back(o);
+        if (o->isContainer())
+          for (auto& c : std::static_pointer_cast<DisplayObjectContainer>(o)->children()) walk(c);
+      };
+      walk(shared_from_this());
+      for (auto& o : all) {
+        Event e(type);
+        o->dispatchEvent(e);
+      }
+      break;
+    }
+  }
+}
+
+bool Stage::wantsHandCursor() const {
+  for (auto o = _overTarget.lock(); o; o = o->parent())
+    if (o->buttonMode() && o->useHandCursor()) return true;
+  return false;
+}
+
+void Stage::setFocus(const std::shared_ptr<DisplayObject>& o) {
+  auto old = _focus.lock();
+  if (old == o) return;
+  _focus = o;
+  if (old) old->invalidate();
+  if (o) o->invalidate();
+}
+
+// --- time ---------------------------------------------------------------------------------------
+
+double Stage::timeMs() const { return static_cast<double>(_tickCount) * 1000.0 / _frameRate; }
+
+int Stage::setTimeout(double ms, std::function<void()> fn) {
+  int id = _nextTimer++;
+  _timers.push_back({id, timeMs() + ms, std::move(fn)});
+  return id;
+}
+
+void Stage::clearTimeout(int id) {
+  std::erase_if(_timers, [id](const Timer& t) { return t.id == id; });
+}
+
+void Stage::advanceTimelines() {
+  // Parents before children; the list is taken first so scripts may change the tree.
+  std::vector<std::weak_ptr<MovieClip>> clips;
+  std::function<void(const DisplayObject&)> walk = [&](const DisplayObject& o) {
+    if (!o.isContainer()) return;
+    for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) {
+      if (auto mc = std::dynamic_pointer_cast<MovieClip>(c)) clips.push_back(mc);
+      walk(*c);
+    }
+  };
+  walk(*this);
+  for (auto& w : clips)
+    if (auto mc = w.lock(); mc && mc->stage() == this) mc->advanceFrame();
+}
+
+void Stage::tick() {
+  processInput();
+  advanceTimelines();
+  {
+    auto& list = tickers();
+    // Objects that start listening during this walk get their first tick next time.
+    size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+      DisplayObject* o = list[i];
+      if (!o || (o->stage() && o->stage() != this)) continue;
+      auto keep = o->shared_from_this();
+      Event e(EventType::ENTER_FRAME);
+      keep->dispatchEvent(e);
+    }
+    std::erase(list, nullptr);
+  }
+  ++_tickCount;
+  double now = timeMs();
+  // Due timers in the order they are due; a timer set by a timer waits for the next tick.
+  std::vector<Timer> due;
+  for (auto& t : _timers)
+    if (t.due <= now + 1e-9) due.push_back(t);
+  std::stable_sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
+  for (auto& t : due) {
+    auto it = std::find_if(_timers.begin(), _timers.end(), [&](const Timer& x) { return x.id == t.id; });
+    if (it == _timers.end()) continue;  // cleared by an earlier timer
+    _timers.erase(it);
+    t.fn();
+  }
+}
+
+// --- changes ----------------------------------------------------------------------------------
+
+void Stage::markDirty(DisplayObject* o) {
+  if (o == this) {
+    _allDirty = true;
+    return;
+  }
+  if (_allDirty) return;
+  // Plenty of changes in one tick: a full redraw is cheaper than the bookkeeping.
+  if (_dirty.size() > 4096) {
+    _allDirty = true;
+    _dirty.clear();
+    return;
+  }
+  _dirty.push_back(o->weak_from_this());
+}
+
+void Stage::addDirtyRect(const Rect& r) {
+  if (!r.isEmpty()) _dirtyRects.push_back(r);
+}
+
+std::vector<std::weak_ptr<DisplayObject>> Stage::takeDirtyObjects() { return std::exchange(_dirty, {}); }
+std::vector<Rect> Stage::takeDirtyRects() { return std::exchange(_dirtyRects, {}); }
+
+}  // namespace rt

@@ -1,0 +1,109 @@
+#pragma once
+// The stage: the top of the display tree, the pointer and keyboard router, the tick and
+// its one-shot timers, and the record of what changed since the last redraw.
+#include <deque>
+#include <functional>
+
+#include "runtime/display/DisplayObjectContainer.h"
+
+namespace rt {
+
+enum class StageQuality : uint8_t { Low, Medium, High, Best };
+
+class Stage : public DisplayObjectContainer {
+ public:
+  /// A stage of `width` × `height` logical pixels ticking `frameRate` times a second.
+  explicit Stage(int width = 720, int height = 480, double frameRate = 30);
+  ~Stage() override;
+  static std::shared_ptr<Stage> create(int width = 720, int height = 480, double frameRate = 30);
+
+  int stageWidth() const { return _width; }
+  int stageHeight() const { return _height; }
+  double frameRate() const { return _frameRate; }
+  void setFrameRate(double f) { _frameRate = f; }
+  StageQuality quality() const { return _quality; }
+  void setQuality(StageQuality q) { _quality = q; invalidate(); }
+
+  // --- input: queued and handled at the start of the next tick -----------------------------
+  void queuePointerDown(double x, double y);
+  void queuePointerUp(double x, double y);
+  void queuePointerMove(double x, double y);
+  void queueKeyDown(int keyCode, uint32_t charCode = 0, bool ctrl = false, bool shift = false);
+  /// The application gained (true) or lost (false) focus.
+  void queueActivation(bool active);
+  /// Handles the queued input now (the tick does this first).
+  void processInput();
+
+  double mouseX() const { return _pointer.x; }
+  double mouseY() const { return _pointer.y; }
+  bool pointerIsDown() const { return _pointerDown; }
+  /// The object the pointer is over (the target of the last pointer event), or null.
+  std::shared_ptr<DisplayObject> pointerTarget() const { return _overTarget.lock(); }
+  /// Whether the object under the pointer, or an ancestor, asks for the hand cursor.
+  bool wantsHandCursor() const;
+  /// The topmost pointer target at a stage point (the stage itself when nothing else).
+  std::shared_ptr<DisplayObject> hitTarget(double x, double y);
+
+  std::shared_ptr<DisplayObject> focus() const { return _focus.lock(); }
+  void setFocus(const std::shared_ptr<DisplayObject>& o);
+
+  // --- time ------------------------------------------------------------------------------------
+  /// One tick: input, timelines, tick listeners, then due timers.
+  void tick();
+  uint64_t tickCount() const { return _tickCount; }
+  /// Stage time in milliseconds: tick count × 1000 / frame rate.
+  double timeMs() const;
+  /// Calls `fn` once at the first tick end at or after `ms` from now; returns its id.
+  int setTimeout(double ms, std::function<void()> fn);
+  void clearTimeout(int id);
+  size_t pendingTimers() const { return _timers.size(); }
+
+  // --- change tracking for the renderer ------------------------------------------------------
+  void markDirty(DisplayObject* o);
+  /// A stage rectangle that must be redrawn (an object left it).
+  void addDirtyRect(const Rect& r);
+  void markAllDirty() { _allDirty = true; }
+  bool allDirty() const { return _allDirty; }
+  bool hasChanges() const { return _allDirty || !_dirty.empty() || !_dirtyRects.empty(); }
+  /// Hands the changes to the renderer and forgets them.
+  std::vector<std::weak_ptr<DisplayObject>> takeDirtyObjects();
+  std::vector<Rect> takeDirtyRects();
+  void clearAllDirty() { _allDirty = false; }
+
+  /// Objects with tick listeners, in the order they asked; the tick walks this list.
+  static void registerTicker(DisplayObject* o, bool on);
+
+ private:
+  struct QueuedInput {
+    enum class Kind { Down, Up, Move, Key, Activate, Deactivate } kind;
+    double x = 0, y = 0;
+    int keyCode = 0;
+    uint32_t charCode = 0;
+    bool ctrl = false, shift = false;
+  };
+  struct Timer {
+    int id;
+    double due;
+    std::function<void()> fn;
+  };
+  void handle(const QueuedInput& in);
+  void pointerEvent(const char* type, const std::shared_ptr<DisplayObject>& target, bool bubbles);
+  void updateOver(const std::shared_ptr<DisplayObject>& target);
+  void advanceTimelines();
+
+  int _width, _height;
+  double _frameRate;
+  StageQuality _quality = StageQuality::High;
+  std::deque<QueuedInput> _input;
+  Point _pointer{0, 0};
+  bool _pointerDown = false;
+  std::weak_ptr<DisplayObject> _downTarget, _overTarget, _focus;
+  uint64_t _tickCount = 0;
+  std::vector<Timer> _timers;
+  int _nextTimer = 1;
+  std::vector<std::weak_ptr<DisplayObject>> _dirty;
+  std::vector<Rect> _dirtyRects;
+  bool _allDirty = true;
+};
+
+}  // namespace rt

@@ -1,0 +1,45 @@
+#pragma once
+// Draws the display tree with Cairo at the device's real resolution: colour transforms
+// composed down the tree, gradients, bitmaps, masks, drop shadows, bitmap caching,
+// nine-slice grids, the erase blend mode, and redraws limited to what changed.
+#include <string>
+#include <vector>
+
+#include "runtime/display/Stage.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace rt {
+
+/// Draws `o` with its subtree: `toDevice` maps o's parent space to the device, `ct` is the
+/// colour transform of o's ancestors. o's own transform, alpha and colour transform apply.
+void renderObject(cairo_t* cr, const DisplayObject& o, const Matrix& toDevice, const ColorTransform& ct);
+
+class StageRenderer {
+ public:
+  explicit StageRenderer(Stage& stage);
+  /// Device size in pixels; the stage's logical size is stretched to fill it exactly.
+  void setDeviceSize(int width, int height);
+  int deviceWidth() const { return _w; }
+  int deviceHeight() const { return _h; }
+  /// Stage-to-device transform.
+  Matrix stageToDevice() const;
+  /// Redraws what changed since the last call into `target`, an ARGB32 image surface of the
+  /// device size. Returns the device rectangles redrawn; empty when nothing changed.
+  std::vector<Rect> render(cairo_surface_t* target);
+  /// Draws everything, whatever changed.
+  void renderAll(cairo_surface_t* target);
+  /// Objects skipped by the last render because they missed the redrawn area (for tests).
+  size_t lastSkipped() const { return _skipped; }
+
+ private:
+  Stage& _stage;
+  int _w, _h;
+  size_t _skipped = 0;
+};
+
+/// Renders the whole stage at width × height into a PNG file; false (and a log line) on failure.
+bool writeStagePng(Stage& stage, int width, int height, const std::string& path);
+
+}  // namespace rt

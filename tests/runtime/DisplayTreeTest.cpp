@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "runtime/display/Stage.h"
+
+TEST(DisplayTree, Placeholder) { SUCCEED(); }
