@@ -168,12 +168,12 @@ void Graphics::lineGradientStyle(double thickness, Gradient g) {
 
 void Graphics::beginFill(uint32_t rgb, double alpha) {
   flush();
-  _fill = FillStyle{rgb, alpha, nullptr};
+  _fill = FillStyle{rgb, alpha, nullptr, _evenOdd};
 }
 
 void Graphics::beginGradientFill(Gradient g) {
   flush();
-  _fill = FillStyle{0, 1, std::make_shared<const Gradient>(std::move(g))};
+  _fill = FillStyle{0, 1, std::make_shared<const Gradient>(std::move(g)), _evenOdd};
 }
 
 void Graphics::endFill() {
@@ -295,7 +295,7 @@ bool Graphics::hitTest(double x, double y) const {
     cairo_new_path(cr);
     appendPath(cr, p.cmds);
     if (p.fill) {
-      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_set_fill_rule(cr, p.fill->evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
       if (cairo_in_fill(cr, x, y)) return true;
     }
     if (p.line) {

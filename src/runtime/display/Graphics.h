@@ -38,6 +38,8 @@ struct FillStyle {
   uint32_t rgb = 0;
   double alpha = 1;
   std::shared_ptr<const Gradient> gradient;  // set for a gradient fill
+  /// Even-odd like the drawing code the game was written for; artwork may ask for non-zero.
+  bool evenOdd = true;
 };
 
 enum class LineCap : uint8_t { Round, Butt, Square };
@@ -72,6 +74,8 @@ class Graphics {
   void lineGradientStyle(double thickness, Gradient g);
   void beginFill(uint32_t rgb, double alpha = 1);
   void beginGradientFill(Gradient g);
+  /// The fill rule of fills begun from now on (true: even-odd, the default).
+  void setEvenOddFill(bool evenOdd) { _evenOdd = evenOdd; }
   void endFill();
   void moveTo(double x, double y);
   void lineTo(double x, double y);
@@ -101,6 +105,7 @@ class Graphics {
   std::optional<FillStyle> _fill;
   std::optional<LineStyle> _line;
   Point _pen{0, 0};
+  bool _evenOdd = true;
   bool _hasPen = false;
   uint64_t _version = 0;
   mutable std::vector<ShapePath> _flatCache;  // _paths plus the open one, made on demand
