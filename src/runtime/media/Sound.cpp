@@ -1,0 +1,204 @@
+// SDL_mixer backend of the sound channels. What it does: decodes each library sound into
+// one Mix_Chunk when the device is open, plays chunks on SDL_mixer's mixing channels,
+// starts at an offset by playing a chunk that points into the same samples, and tells
+// whether a channel is still ours by remembering which of our channels last took it.
+// What it does not do: streaming (the sounds are short; the music is about 30 s), or any
+// callback from the audio thread: everything is polled from the game's one thread.
+#include "runtime/media/Sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "runtime/display/Trace.h"
+
+namespace rt {
+
+namespace {
+bool deviceOpen = false;
+double masterVolume = 1;
+constexpr int CHANNEL_COUNT = 32;
+// Which of our channels last started on each SDL_mixer channel.
+std::vector<std::weak_ptr<SoundChannel>> owners(CHANNEL_COUNT);
+}  // namespace
+
+class SoundData {
+ public:
+  std::string path;
+  double lengthMs = 0;
+  Mix_Chunk* chunk = nullptr;
+  ~SoundData() {
+    if (chunk) Mix_FreeChunk(chunk);
+  }
+  void decode() {
+    if (chunk || path.empty() || !deviceOpen) return;
+    chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+      trace("Error loading sound:", path, Mix_GetError());
+      return;
+    }
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    int bytesPerFrame = channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    if (freq > 0 && bytesPerFrame > 0) lengthMs = 1000.0 * chunk->alen / (double(bytesPerFrame) * freq);
+  }
+};
+
+// --- channels -------------------------------------------------------------------------------
+
+static bool ownsMixChannel(const SoundChannel* c, int mix) {
+  if (mix < 0 || mix >= CHANNEL_COUNT) return false;
+  auto o = owners[mix].lock();
+  return o.get() == c && Mix_Playing(mix);
+}
+
+void SoundChannel::setVolume(double v) {
+  _volume = std::clamp(v, 0.0, 1.0);
+  if (ownsMixChannel(this, _mixChannel))
+    Mix_Volume(_mixChannel, static_cast<int>(_volume * masterVolume * MIX_MAX_VOLUME + 0.5));
+}
+
+bool SoundChannel::playing() const {
+  if (_stopped) return false;
+  if (_mixChannel >= 0) return ownsMixChannel(this, _mixChannel);
+  return true;
+}
+
+void SoundChannel::stop() {
+  if (ownsMixChannel(this, _mixChannel)) Mix_HaltChannel(_mixChannel);
+  _stopped = true;
+}
+
+std::shared_ptr<SoundChannel> Sound::play(double startMs, int repeats, double volume) {
+  auto ch = std::make_shared<SoundChannel>();
+  ch->_id = _id;
+  ch->_startMs = startMs;
+  ch->_repeats = repeats;
+  ch->_volume = std::clamp(volume, 0.0, 1.0);
+  ch->_data = _data;
+  if (_data && deviceOpen) {
+    _data->decode();
+    Mix_Chunk* chunk = _data->chunk;
+    if (chunk) {
+      if (startMs > 0) {
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&freq, &format, &channels);
+        Uint32 frame = channels * (SDL_AUDIO_BITSIZE(format) / 8);
+        Uint32 skip = static_cast<Uint32>(startMs / 1000.0 * freq) * frame;
+        if (skip < chunk->alen) {
+          Mix_Chunk* sub = Mix_QuickLoad_RAW(chunk->abuf + skip, chunk->alen - skip);
+          if (sub) {
+            ch->_subChunk = std::shared_ptr<void>(sub, [](void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(p)); });
+            chunk = sub;
+          }
+        }
+      }
+      int loops = repeats >= 99999 ? -1 : repeats;
+      int mix = Mix_PlayChannel(-1, chunk, loops);
+      if (mix >= 0 && mix < CHANNEL_COUNT) {
+        owners[mix] = ch;
+        ch->_mixChannel = mix;
+        Mix_Volume(mix, static_cast<int>(ch->_volume * masterVolume * MIX_MAX_VOLUME + 0.5));
+      } else {
+        trace("No free sound channel for", _id);
+      }
+    }
+  }
+  SoundLibrary::instance()._started.push_back(ch);
+  return ch;
+}
+
+double Sound::lengthMs() const { return _data ? _data->lengthMs : 0; }
+
+// --- library ----------------------------------------------------------------------------------
+
+SoundLibrary& SoundLibrary::instance() {
+  static SoundLibrary lib;
+  return lib;
+}
+
+void SoundLibrary::loadDir(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    auto ext = entry.path().extension().string();
+    if (ext != ".ogg" && ext != ".wav") continue;
+    auto data = std::make_shared<SoundData>();
+    data->path = entry.path().string();
+    data->decode();
+    _sounds[entry.path().stem().string()] = data;
+  }
+  if (ec) trace("Error reading the sound folder", dir + ":", ec.message());
+}
+
+void SoundLibrary::registerSilent(const std::string& id, double lengthMs) {
+  auto data = std::make_shared<SoundData>();
+  data->lengthMs = lengthMs;
+  _sounds[id] = data;
+}
+
+std::shared_ptr<Sound> SoundLibrary::create(const std::string& id) const {
+  auto it = _sounds.find(id);
+  if (it == _sounds.end()) throw std::invalid_argument("no sound named '" + id + "'");
+  return std::make_shared<Sound>(it->second, id);
+}
+
+std::vector<std::string> SoundLibrary::ids() const {
+  std::vector<std::string> out;
+  for (const auto& [id, _] : _sounds) out.push_back(id);
+  return out;
+}
+
+std::string SoundLibrary::defaultDir() {
+  if (const char* dir = std::getenv("SNIP_ASSETS_DIR")) return std::string(dir) + "/sounds";
+  return std::string(SNIP_SOURCE_DIR) + "/assets/sounds";
+}
+
+// --- device ---------------------------------------------------------------------------------
+
+namespace Audio {
+
+bool open() {
+  if (deviceOpen) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    trace("No audio device:", SDL_GetError());
+    return false;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    trace("No audio device:", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix_AllocateChannels(CHANNEL_COUNT);
+  deviceOpen = true;
+  return true;
+}
+
+void close() {
+  if (!deviceOpen) return;
+  Mix_HaltChannel(-1);
+  deviceOpen = false;
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool isOpen() { return deviceOpen; }
+
+void setMasterVolume(double v) {
+  masterVolume = std::clamp(v, 0.0, 1.0);
+  if (!deviceOpen) return;
+  for (int i = 0; i < CHANNEL_COUNT; ++i)
+    if (auto o = owners[i].lock(); o && Mix_Playing(i))
+      Mix_Volume(i, static_cast<int>(o->volume() * masterVolume * MIX_MAX_VOLUME + 0.5));
+}
+
+}  // namespace Audio
+
+}  // namespace rt

@@ -1,0 +1,89 @@
+#pragma once
+// Sounds addressed by name, played on channels with volume, start position and repeat
+// count. With an audio device the channels are SDL_mixer's; without one (headless, tests)
+// they are silent channels that keep the same state, so the game behaves the same.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+class SoundData;
+
+/// One playing sound. Setting the volume of a channel whose sound has ended does nothing.
+class SoundChannel {
+ public:
+  /// Volume 0..1 as last set.
+  double volume() const { return _volume; }
+  void setVolume(double v);
+  /// Whether the sound is still playing (a silent channel plays until stopped, or for
+  /// the sound's length × (repeats + 1) when it is known).
+  bool playing() const;
+  void stop();
+  int repeats() const { return _repeats; }
+  double startMs() const { return _startMs; }
+  const std::string& soundId() const { return _id; }
+
+ private:
+  friend class Sound;
+  std::string _id;
+  double _volume = 1, _startMs = 0;
+  int _repeats = 0;
+  int _mixChannel = -1;  // SDL_mixer channel, or -1 for a silent channel
+  bool _stopped = false;
+  std::shared_ptr<SoundData> _data;  // keeps the samples alive while they play
+  std::shared_ptr<void> _subChunk;   // the samples from the start position on
+};
+
+/// An instance of a library sound; play() starts it on a new channel.
+class Sound {
+ public:
+  explicit Sound(std::shared_ptr<SoundData> data, std::string id) : _data(std::move(data)), _id(std::move(id)) {}
+  /// Starts at `startMs`, plays 1 + `repeats` times (each repeat returns to startMs), at `volume`.
+  std::shared_ptr<SoundChannel> play(double startMs = 0, int repeats = 0, double volume = 1);
+  const std::string& id() const { return _id; }
+  /// Length in milliseconds, or 0 when unknown.
+  double lengthMs() const;
+
+ private:
+  std::shared_ptr<SoundData> _data;
+  std::string _id;
+};
+
+class SoundLibrary {
+ public:
+  static SoundLibrary& instance();
+  /// Registers every sound file (*.ogg, *.wav) of `dir` under its file name without the
+  /// extension; the samples are decoded only when an audio device is open.
+  void loadDir(const std::string& dir);
+  /// Registers a sound without samples (tests, and ids whose file could not be read).
+  void registerSilent(const std::string& id, double lengthMs = 0);
+  bool has(const std::string& id) const { return _sounds.count(id) > 0; }
+  /// A new instance of `id`; throws std::invalid_argument naming the id when unknown.
+  std::shared_ptr<Sound> create(const std::string& id) const;
+  std::vector<std::string> ids() const;
+  void clear() { _sounds.clear(); }
+  /// Channels started since the last clear (tests inspect them).
+  const std::vector<std::weak_ptr<SoundChannel>>& startedChannels() const { return _started; }
+  void forgetStartedChannels() { _started.clear(); }
+  /// The folder of the game's sounds: $SNIP_ASSETS_DIR/sounds, else the source tree's.
+  static std::string defaultDir();
+
+ private:
+  friend class Sound;
+  std::map<std::string, std::shared_ptr<SoundData>> _sounds;
+  std::vector<std::weak_ptr<SoundChannel>> _started;
+};
+
+/// The audio device. Opened by the window shell; when it cannot open (no device), every
+/// channel is silent and the game goes on.
+namespace Audio {
+bool open();
+void close();
+bool isOpen();
+/// Global volume 0..1 applied to every channel.
+void setMasterVolume(double v);
+}  // namespace Audio
+
+}  // namespace rt
