@@ -1,0 +1,94 @@
+#include "kit/OzzleAPI.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "kit/KitRoot.h"
+#include "runtime/display/Trace.h"
+
+KitRoot* KitRoot::of(rt::DisplayObject& o) { return dynamic_cast<KitRoot*>(o.root().get()); }
+
+OzzleAPI* KitRoot::api(rt::DisplayObject& o) {
+  if (auto* self = dynamic_cast<KitRoot*>(&o)) return self->_ozzleAPI.get();
+  KitRoot* r = of(o);
+  return r ? r->_ozzleAPI.get() : nullptr;
+}
+
+OzzleAPI::OzzleAPI(rt::DisplayObject& root) : _root(&root) {
+  setClassName("OzzleAPI");
+  _settings = GameSettings()._data;
+  setLanguage(_settings->_language);
+  setSize();
+}
+
+void OzzleAPI::setLanguage(const std::string& code) {
+  _settings->_language = code;
+  _book = std::make_shared<Book>(code);
+  const auto& langs = _settings->_availableLanguages;
+  auto it = std::find(langs.begin(), langs.end(), code);
+  if (it == langs.end()) {
+    _settings->_gameID.reset();
+    _settings->_parentURL.reset();
+  } else {
+    size_t i = static_cast<size_t>(it - langs.begin());
+    _settings->_gameID = _settings->_gameIDs.at(i);
+    _settings->_parentURL = _settings->_availableURLs.at(i);
+  }
+  _settings->_hostURL = "offline";
+}
+
+void OzzleAPI::setSize() {
+  auto readUnsigned = [](const std::string& s) -> unsigned {
+    if (s.empty() || !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); })) return 0;
+    try {
+      return static_cast<unsigned>(std::stoul(s));
+    } catch (...) {
+      return 0;
+    }
+  };
+  const std::string& size = _settings->_gameSize;
+  size_t x = size.find('x');
+  _width = readUnsigned(size.substr(0, x));
+  _height = x == std::string::npos ? 0 : readUnsigned(size.substr(x + 1));
+  _settings->_width = static_cast<int>(_width);
+  _settings->_height = static_cast<int>(_height);
+}
+
+void OzzleAPI::handleAnalytics(const std::string& kind, const std::optional<std::string>& name) {
+  // The host of a game that runs from the device is always "offline", so no report is sent.
+  (void)kind;
+  (void)name;
+  if (_settings->_hostURL.value_or("offline") == "offline") return;
+}
+
+std::shared_ptr<rt::SoundChannel> OzzleAPI::playSound(rt::DisplayObject& root,
+                                                      const std::shared_ptr<SoundOptions>& options) {
+  try {
+    OzzleAPI* api = KitRoot::api(root);
+    if (!api) throw std::logic_error("no facade");
+    return Deejay::playSound(root, api->_loops, options);
+  } catch (const std::exception&) {
+    rt::trace("Error playing sound:", options ? options->_soundID.value_or("") : std::string());
+    return nullptr;
+  }
+}
+
+void OzzleAPI::stopSound(rt::DisplayObject& root, const SoundOptions& options) {
+  try {
+    OzzleAPI* api = KitRoot::api(root);
+    if (!api) throw std::logic_error("no facade");
+    Deejay::stopSound(root, api->_loops, options);
+  } catch (const std::exception&) {
+    rt::trace("Error stopping sound");
+  }
+}
+
+void OzzleAPI::toggleSound(rt::DisplayObject& root) {
+  try {
+    OzzleAPI* api = KitRoot::api(root);
+    if (!api) throw std::logic_error("no facade");
+    Deejay::toggleSound(root, api->_loops);
+  } catch (const std::exception&) {
+    rt::trace("Error toggling sound");
+  }
+}

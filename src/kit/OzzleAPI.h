@@ -1,0 +1,45 @@
+#pragma once
+// The kit's facade: the one object through which the game and the components reach the
+// settings, the language texts, the play field's size, the sound switch and loops, the
+// pause flag and analytics. Its static operations are the kit's entry points.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/Book.h"
+#include "game/GameSettings.h"
+#include "kit/components/Deejay.h"
+#include "runtime/display/MovieClip.h"
+
+class OzzleAPI : public rt::MovieClip {
+ public:
+  /// Builds the facade for `root` (which keeps it in its `_ozzleAPI`); needs the kit's
+  /// embedded artwork in the symbol library.
+  explicit OzzleAPI(rt::DisplayObject& root);
+
+  const std::string _APIVersion = "2";
+  std::shared_ptr<SettingsRecord> _settings;
+  std::shared_ptr<Book> _book;
+  unsigned _width = 0, _height = 0;
+  bool _soundOn = true;
+  Loops _loops;
+  bool _pauseOn = false;
+  std::string _analyticsProvider;
+  std::shared_ptr<rt::DisplayObject> _tooltip;
+
+  /// Switches the language: a fresh book, and the per-language settings.
+  void setLanguage(const std::string& code);
+  /// Reads `_gameSize` ("WxH") into `_width` and `_height`; a part that is no number reads 0.
+  void setSize();
+  /// One analytics report; this edition has no outside service, so nothing leaves the game.
+  void handleAnalytics(const std::string& kind, const std::optional<std::string>& name = std::nullopt);
+
+  // Static entry points; `root` is the root clip holding `_ozzleAPI`.
+  /// Plays a sound; logs "Error playing sound: ID" and returns null on any failure.
+  static std::shared_ptr<rt::SoundChannel> playSound(rt::DisplayObject& root, const std::shared_ptr<SoundOptions>& options);
+  static void stopSound(rt::DisplayObject& root, const SoundOptions& options);
+  static void toggleSound(rt::DisplayObject& root);
+
+ private:
+  rt::DisplayObject* _root;
+};
