@@ -9,6 +9,8 @@
 
 #include "runtime/display/DisplayObject.h"
 
+typedef struct _cairo cairo_t;
+
 namespace rt {
 
 enum class TextAlign : uint8_t { Left, Center, Right, Justify };
@@ -120,7 +122,7 @@ class TextField : public DisplayObject {
   /// The runs to draw (parsed HTML or the plain text in the default format).
   const std::vector<TextRun>& runs() const { return _runs; }
   /// Draws the field's text, background and border at the local origin (used by the renderer).
-  void drawTo(struct _cairo* cr, const ColorTransform& ct, bool focused) const;
+  void drawTo(cairo_t* cr, const ColorTransform& ct, bool focused) const;
 
  private:
   void relayout();
