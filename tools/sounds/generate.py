@@ -328,7 +328,7 @@ def make_comb(variant):
         teeth = np.zeros(n)
         for k in range(int(dur * rate)):
             place(teeth, tick * rng.uniform(0.4, 1.0), samples(k / rate + rng.uniform(0, 0.001)))
-        y = y / np.max(np.abs(y)) + 0.5 * teeth / max(1e-9, np.max(np.abs(teeth))) * env
+        y = y / np.max(np.abs(y)) + 0.35 * teeth / max(1e-9, np.max(np.abs(teeth))) * env
         return normalize(fades(y, 0.003, 0.02), -9.0)
     return gen
 
@@ -488,8 +488,8 @@ def sophie(text, pitch, speed):
             subprocess.run(["espeak-ng", "-v", "en-us+f4", "-p", str(pitch), "-s", str(speed),
                             "-w", raw, text], check=True)
             # Up a few semitones (formants too: a child's shorter vocal tract), trim silence.
-            subprocess.run(["sox", raw, "-r", str(RATE), "-b", "16", shaped,
-                            "highpass", "150", "pitch", "350", "rate", str(RATE),
+            subprocess.run(["sox", "-R", raw, "-r", str(RATE), "-b", "16", shaped,
+                            "highpass", "150", "pitch", "300", "rate", str(RATE),
                             "silence", "1", "0.01", "-50d", "reverse",
                             "silence", "1", "0.01", "-50d", "reverse"], check=True)
             y = read_wav(shaped)
@@ -501,7 +501,7 @@ def sophie(text, pitch, speed):
 for _mood, _lines in SOPHIE_LINES.items():
     for _v, (_text, _p, _s) in enumerate(_lines, start=1):
         sound(f"s_client1_{_mood}{_v}", f'espeak-ng en-us+f4 "{_text}" (pitch {_p}, speed {_s}); '
-              "sox pitch +350 cents; light room")(sophie(_text, _p, _s))
+              "sox pitch +300 cents; light room")(sophie(_text, _p, _s))
 
 
 # ------------------------------------------------------------------------------------------
@@ -568,11 +568,11 @@ def seq(*parts):
     return y
 
 
-def dog(build):
+def dog(build, peak_db=-3.0):
     def gen(rng):
         y = build(rng)
         y = linear_reverb(fades(y, 0.003, 0.02), rng, 0.35, 0.07)
-        return normalize(trim_tail(y, -50), -3.0)
+        return normalize(trim_tail(y, -50), peak_db)
     return gen
 
 
@@ -594,8 +594,9 @@ PUG = {
 }
 
 for _name, (_what, _build) in PUG.items():
+    # a whine is one steady tone, loud for its peak: set it lower to sit with the barks
     sound(f"s_client2_{_name}", f"numpy: {_what} (formant-shaped harmonics with a "
-          "rough breath noise)")(dog(_build))
+          "rough breath noise)")(dog(_build, -7.0 if _name.startswith("sad") else -3.0))
 
 
 # ------------------------------------------------------------------------------------------
@@ -616,7 +617,9 @@ def encode(sid, y, quality):
     with tempfile.TemporaryDirectory() as tmp:
         wav = os.path.join(tmp, sid + ".wav")
         write_wav(wav, y)
-        subprocess.run(["oggenc", "-Q", "-q", str(quality), "-o",
+        # a fixed stream serial keeps a rerun byte-identical
+        serial = str(zlib.crc32(sid.encode()) & 0x7FFFFFFF)
+        subprocess.run(["oggenc", "-Q", "-q", str(quality), "-s", serial, "-o",
                         os.path.join(OUT_DIR, sid + ".ogg"), wav], check=True)
 
 
@@ -648,6 +651,10 @@ periodic signal: their frequencies make whole cycles in the loop, their noise is
 exactly the loop's length in the frequency domain, reverb is a circular convolution, and the
 music's note and reverb tails are folded back onto its start. The end joins the start with
 no click.
+
+Client 1 is Sophie, a girl: her lines are spoken by espeak-ng and pitched up. Client 2 is
+Pug, a dog: his barks, yips, whines and pants are synthesised (harmonics of a gliding
+pitch, weighted by fixed formants, with a rough breath noise).
 
 | id | what it is | length | how made |
 |---|---|---|---|
