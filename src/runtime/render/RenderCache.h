@@ -1,12 +1,18 @@
 #pragma once
 // What the renderer remembers of one display object between frames.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "runtime/display/Geom.h"
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_pattern cairo_pattern_t;
 
 namespace rt {
+
+struct Gradient;
+class BitmapData;
 
 struct RenderCache {
   RenderCache() = default;
@@ -22,6 +28,31 @@ struct RenderCache {
   Matrix bitmapMatrix;  // device transform the picture was drawn with, without translation
   double bitmapOriginX = 0, bitmapOriginY = 0;  // device position of the picture's top-left
   double bitmapTx = 0, bitmapTy = 0;  // device translation it was drawn at
+  ColorTransform bitmapCt;            // colour transform the picture was drawn through
+
+  // Bounds of the subtree in the object's own space (without its own transform), and how far
+  // its filters reach beyond them in stage pixels; valid while the subtree version matches.
+  Rect localBounds;
+  double filterMargin = 0;
+  uint64_t boundsVersion = 0;
+
+  // Gradient patterns made for this object's graphics, per colour transform.
+  struct GradientPattern {
+    std::shared_ptr<const Gradient> gradient;  // held so the key stays unique
+    ColorTransform ct;
+    cairo_pattern_t* pattern;
+  };
+  std::vector<GradientPattern> gradients;
+  uint64_t gradientsVersion = 0;  // graphics version the patterns belong to
+
+  // A bitmap's pixels through a colour transform, remade when either changes.
+  cairo_surface_t* tinted = nullptr;
+  const BitmapData* tintedSource = nullptr;
+  uint64_t tintedVersion = 0;
+  ColorTransform tintedCt;
+
+  /// Drops the gradient patterns (the graphics changed).
+  void clearGradients();
 };
 
 }  // namespace rt

@@ -28,15 +28,20 @@ class StageRenderer {
   /// Redraws what changed since the last call into `target`, an ARGB32 image surface of the
   /// device size. Returns the device rectangles redrawn; empty when nothing changed.
   std::vector<Rect> render(cairo_surface_t* target);
-  /// Draws everything, whatever changed.
+  /// Draws everything, whatever changed. Only one renderer per stage should call render or
+  /// renderAll: they record where each object was drawn, to know what to clear next time.
   void renderAll(cairo_surface_t* target);
   /// Objects skipped by the last render because they missed the redrawn area (for tests).
   size_t lastSkipped() const { return _skipped; }
 
  private:
+  bool checkTarget(cairo_surface_t* target);
+  void draw(cairo_t* cr, std::vector<Rect> cull);
   Stage& _stage;
   int _w, _h;
   size_t _skipped = 0;
+  bool _needFull = true;
+  cairo_surface_t* _lastTarget = nullptr;
 };
 
 /// Renders the whole stage at width × height into a PNG file; false (and a log line) on failure.

@@ -1,0 +1,724 @@
+#include "runtime/render/RenderPass.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/display/Trace.h"
+#include "runtime/render/AlphaBlur.h"
+#include "runtime/render/RenderCache.h"
+
+namespace rt {
+
+namespace {
+
+// Device pixels added around every object's bounds for antialiased edges.
+constexpr double AA_MARGIN = 2;
+// Deeper nesting of layers than this is a broken tree (or a mask cycle), not art.
+constexpr int MAX_DEPTH = 256;
+// A cached picture larger than this (in pixels) is not kept.
+constexpr double MAX_CACHE_PIXELS = 4096.0 * 4096.0;
+
+bool usable(const Matrix& m) {
+  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+         std::isfinite(m.tx) && std::isfinite(m.ty) && std::abs(m.determinant()) > 1e-12;
+}
+
+bool alphaOnly(const ColorTransform& ct) {
+  return ct.redMultiplier == 1 && ct.greenMultiplier == 1 && ct.blueMultiplier == 1 && ct.redOffset == 0 &&
+         ct.greenOffset == 0 && ct.blueOffset == 0 && ct.alphaOffset == 0;
+}
+
+void setSourceColor(cairo_t* cr, uint32_t rgb, double alpha, const ColorTransform& ct) {
+  if (!ct.isIdentity()) ct.apply(rgb, alpha, rgb, alpha);
+  cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
+                        std::clamp(alpha, 0.0, 1.0));
+}
+
+void appendPath(cairo_t* cr, const std::vector<PathCmd>& cmds) {
+  Point pen{0, 0}, start{0, 0};
+  for (const auto& c : cmds) {
+    switch (c.op) {
+      case PathOp::Move:
+        cairo_move_to(cr, c.x1, c.y1);
+        pen = start = {c.x1, c.y1};
+        break;
+      case PathOp::Line:
+        cairo_line_to(cr, c.x1, c.y1);
+        pen = {c.x1, c.y1};
+        break;
+      case PathOp::Quad:
+        // The quadratic as the cubic with the same curve.
+        cairo_curve_to(cr, pen.x + 2.0 / 3 * (c.x1 - pen.x), pen.y + 2.0 / 3 * (c.y1 - pen.y),
+                       c.x2 + 2.0 / 3 * (c.x1 - c.x2), c.y2 + 2.0 / 3 * (c.y1 - c.y2), c.x2, c.y2);
+        pen = {c.x2, c.y2};
+        break;
+      case PathOp::Cubic:
+        cairo_curve_to(cr, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3);
+        pen = {c.x3, c.y3};
+        break;
+      case PathOp::Close:
+        cairo_close_path(cr);
+        pen = start;
+        break;
+    }
+  }
+}
+
+cairo_pattern_t* makeGradient(const Gradient& g, const ColorTransform& ct) {
+  cairo_pattern_t* p = g.type == Gradient::Type::Linear
+                           ? cairo_pattern_create_linear(g.p0.x, g.p0.y, g.p1.x, g.p1.y)
+                           : cairo_pattern_create_radial(g.focal.x, g.focal.y, 0, g.center.x, g.center.y, g.radius);
+  for (const auto& s : g.stops) {
+    uint32_t rgb = s.rgb;
+    double a = s.alpha;
+    if (!ct.isIdentity()) ct.apply(rgb, a, rgb, a);
+    cairo_pattern_add_color_stop_rgba(p, std::clamp(s.offset, 0.0, 1.0), ((rgb >> 16) & 0xFF) / 255.0,
+                                      ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, std::clamp(a, 0.0, 1.0));
+  }
+  cairo_pattern_set_extend(p, g.spread == Gradient::Spread::Reflect  ? CAIRO_EXTEND_REFLECT
+                              : g.spread == Gradient::Spread::Repeat ? CAIRO_EXTEND_REPEAT
+                                                                     : CAIRO_EXTEND_PAD);
+  // Cairo's pattern matrix maps user space to pattern space: the inverse of ours.
+  if (usable(g.matrix)) {
+    Matrix inv = g.matrix.inverted();
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, inv.a, inv.b, inv.c, inv.d, inv.tx, inv.ty);
+    cairo_pattern_set_matrix(p, &cm);
+  }
+  return p;
+}
+
+cairo_pattern_t* gradientFor(RenderCache& rc, const std::shared_ptr<const Gradient>& g, const ColorTransform& ct) {
+  for (auto& e : rc.gradients)
+    if (e.gradient == g && e.ct == ct) return e.pattern;
+  // A tint that keeps changing (a fade) must not pile up patterns.
+  if (rc.gradients.size() >= 32) rc.clearGradients();
+  rc.gradients.push_back({g, ct, makeGradient(*g, ct)});
+  return rc.gradients.back().pattern;
+}
+
+// The bitmap's pixels through a colour transform, per pixel on straight colours.
+cairo_surface_t* tintSurface(const BitmapData& d, const ColorTransform& ct) {
+  cairo_surface_t* src = d.surface();
+  cairo_surface_flush(src);
+  int w = d.width(), h = d.height();
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(out);
+    return nullptr;
+  }
+  const unsigned char* sd = cairo_image_surface_get_data(src);
+  unsigned char* od = cairo_image_surface_get_data(out);
+  int ss = cairo_image_surface_get_stride(src), os = cairo_image_surface_get_stride(out);
+  auto ch = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 255.0))); };
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* s = reinterpret_cast<const uint32_t*>(sd + static_cast<size_t>(y) * ss);
+    uint32_t* o = reinterpret_cast<uint32_t*>(od + static_cast<size_t>(y) * os);
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = s[x];
+      uint32_t a = p >> 24;
+      double r = 0, g = 0, b = 0;
+      if (a) {
+        r = ((p >> 16) & 0xFF) * 255.0 / a;
+        g = ((p >> 8) & 0xFF) * 255.0 / a;
+        b = (p & 0xFF) * 255.0 / a;
+      }
+      uint32_t na = ch(a * ct.alphaMultiplier + ct.alphaOffset);
+      uint32_t nr = ch(r * ct.redMultiplier + ct.redOffset);
+      uint32_t ng = ch(g * ct.greenMultiplier + ct.greenOffset);
+      uint32_t nb = ch(b * ct.blueMultiplier + ct.blueOffset);
+      auto pm = [na](uint32_t c) { return (c * na + 127) / 255; };
+      o[x] = (na << 24) | (pm(nr) << 16) | (pm(ng) << 8) | pm(nb);
+    }
+  }
+  cairo_surface_mark_dirty(out);
+  return out;
+}
+
+double ownFilterMargin(const DisplayObject& o) {
+  double m = 0;
+  for (const auto& f : o.filters()) {
+    double q = std::clamp(f.quality, 1, 3);
+    m += std::max(std::abs(f.blurX), std::abs(f.blurY)) * std::sqrt(q / 3.0) * 1.5 + std::abs(f.distance) + 2;
+  }
+  return m;
+}
+
+// Extra reach of strokes beyond half their thickness (miter joins, square caps).
+double strokeOverhang(const Graphics& g) {
+  double extra = 0;
+  for (const auto& p : g.paths()) {
+    if (!p.line) continue;
+    double half = p.line->thickness / 2;
+    if (p.line->join == LineJoin::Miter) extra = std::max(extra, half * (std::max(p.line->miterLimit, 1.0) - 1));
+    if (p.line->cap == LineCap::Square) extra = std::max(extra, half * 0.5);
+  }
+  return extra;
+}
+
+cairo_operator_t operatorFor(BlendMode m) {
+  switch (m) {
+    case BlendMode::Erase: return CAIRO_OPERATOR_DEST_OUT;
+    case BlendMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
+    case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
+    case BlendMode::Add: return CAIRO_OPERATOR_ADD;
+    case BlendMode::Normal:
+    case BlendMode::Layer: break;
+  }
+  return CAIRO_OPERATOR_OVER;
+}
+
+// A straight row-by-row view of an A8 surface.
+struct AlphaPlane {
+  cairo_surface_t* surface;
+  unsigned char* data;
+  int stride;
+};
+
+AlphaPlane newAlphaPlane(int w, int h) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  cairo_surface_flush(s);
+  return {s, cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s)};
+}
+
+}  // namespace
+
+// --- set-up ----------------------------------------------------------------------------------
+
+RenderPass::RenderPass(cairo_t* cr, double scaleX, double scaleY)
+    : _cr(cr), _target(cairo_get_target(cr)), _scaleX(scaleX), _scaleY(scaleY) {
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  double x1, y1, x2, y2;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  cairo_restore(cr);
+  _box = Rect{x1, y1, x2 - x1, y2 - y1}.intersected({-16384, -16384, 32768, 32768});
+  setQuality(StageQuality::High);
+}
+
+RenderPass::RenderPass(const RenderPass& parent, cairo_t* cr, double ox, double oy, double w, double h)
+    : _cr(cr),
+      _target(cairo_get_target(cr)),
+      _box{0, 0, w, h},
+      _scaleX(parent._scaleX),
+      _scaleY(parent._scaleY),
+      _record(parent._record),
+      _deviceToStage(Matrix::translation(ox, oy).then(parent._deviceToStage)),
+      _smoothing(parent._smoothing),
+      _antialias(parent._antialias),
+      _filter(parent._filter),
+      _focus(parent._focus),
+      _activeMasks(parent._activeMasks),
+      _depth(parent._depth) {
+  cairo_set_antialias(cr, static_cast<cairo_antialias_t>(_antialias));
+}
+
+void RenderPass::setCullRects(std::vector<Rect> rects) { _cull = std::move(rects); }
+
+void RenderPass::setRecording(const Matrix& deviceToStage) {
+  _record = true;
+  _deviceToStage = deviceToStage;
+}
+
+void RenderPass::setQuality(StageQuality q) {
+  switch (q) {
+    case StageQuality::Low:
+      _antialias = CAIRO_ANTIALIAS_NONE;
+      _filter = CAIRO_FILTER_FAST;
+      break;
+    case StageQuality::Medium:
+      _antialias = CAIRO_ANTIALIAS_FAST;
+      _filter = CAIRO_FILTER_BILINEAR;
+      break;
+    case StageQuality::High:
+      _antialias = CAIRO_ANTIALIAS_DEFAULT;
+      _filter = CAIRO_FILTER_BILINEAR;
+      break;
+    case StageQuality::Best:
+      _antialias = CAIRO_ANTIALIAS_BEST;
+      _filter = CAIRO_FILTER_GOOD;
+      break;
+  }
+  cairo_set_antialias(_cr, static_cast<cairo_antialias_t>(_antialias));
+}
+
+void RenderPass::setMatrix(const Matrix& m) {
+  cairo_matrix_t cm;
+  cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+  cairo_set_matrix(_cr, &cm);
+}
+
+bool RenderPass::meetsCull(const Rect& device) const {
+  if (!device.intersects(_box)) return false;
+  if (_cull.empty()) return true;
+  for (const auto& r : _cull)
+    if (device.intersects(r)) return true;
+  return false;
+}
+
+// --- bounds ----------------------------------------------------------------------------------
+
+const Rect& RenderPass::localBounds(const DisplayObject& o, double* filterMargin) {
+  RenderCache& rc = const_cast<DisplayObject&>(o).ensureRenderCache();
+  if (rc.boundsVersion != o.subtreeVersion()) {
+    BoundsBuilder bb;
+    Rect own = o.contentBounds(true);
+    if (own.width > 0 || own.height > 0) {
+      if (const Graphics* g = o.graphicsIfAny()) own = own.inflated(strokeOverhang(*g));
+      bb.add(own.x, own.y);
+      bb.add(own.right(), own.bottom());
+    }
+    double childMargin = 0;
+    if (o.isContainer()) {
+      for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) {
+        if (!c->visible() || c->isMask()) continue;
+        double cm = 0;
+        const Rect& cb = localBounds(*c, &cm);
+        if (cb.width <= 0 && cb.height <= 0) continue;
+        Rect r = c->matrix().applyRect({cb.x, cb.y, std::max(cb.width, 1e-9), std::max(cb.height, 1e-9)});
+        bb.add(r.x, r.y);
+        bb.add(r.right(), r.bottom());
+        childMargin = std::max(childMargin, cm);
+      }
+    }
+    rc.localBounds = bb.rect();
+    rc.filterMargin = childMargin + ownFilterMargin(o);
+    rc.boundsVersion = o.subtreeVersion();
+  }
+  if (filterMargin) *filterMargin = rc.filterMargin;
+  return rc.localBounds;
+}
+
+Rect RenderPass::currentStageBounds(const DisplayObject& o) {
+  if (!o.stage()) return {};
+  double margin = 0;
+  const Rect& local = localBounds(o, &margin);
+  if (local.width <= 0 && local.height <= 0) return {};
+  Rect r = o.concatenatedMatrix().applyRect({local.x, local.y, std::max(local.width, 1e-9),
+                                             std::max(local.height, 1e-9)});
+  return r.inflated(margin);
+}
+
+// --- the walk --------------------------------------------------------------------------------
+
+void RenderPass::drawObject(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& pct, bool root) {
+  // A mask is drawn only by the object it masks.
+  if (!root && o.isMask()) return;
+  RenderCache& rc = const_cast<DisplayObject&>(o).ensureRenderCache();
+  if (!o.visible()) {
+    if (_record) rc.lastStageBounds = {};
+    return;
+  }
+  Matrix m = o.matrix().then(toDevice);
+  ColorTransform own = o.colorTransform();
+  own.alphaMultiplier *= o.alpha();
+  ColorTransform ct = own.then(pct);
+
+  double margin = 0;
+  const Rect& local = localBounds(o, &margin);
+  Rect device;
+  if ((local.width > 0 || local.height > 0) && usable(m))
+    device = m.applyRect({local.x, local.y, std::max(local.width, 1e-9), std::max(local.height, 1e-9)})
+                 .inflated(margin * std::max(_scaleX, _scaleY) + AA_MARGIN);
+  if (_record) rc.lastStageBounds = _deviceToStage.applyRect(device);
+  if (device.isEmpty()) return;
+  if (!meetsCull(device)) {
+    ++_skipped;
+    return;
+  }
+  // Fully transparent: nothing to draw, nothing to erase.
+  if (ct.alphaMultiplier + ct.alphaOffset / 255.0 <= 0 && ct.alphaOffset <= 0) return;
+  if (_depth >= MAX_DEPTH) {
+    trace("render: display tree nested too deeply at", o.name());
+    return;
+  }
+  ++_depth;
+  bool effects = (o.mask() && o.mask().get() != &o) || !o.filters().empty() || o.blendMode() != BlendMode::Normal ||
+                 o.cacheAsBitmap();
+  if (effects) drawWithEffects(o, toDevice, m, ct, device);
+  else drawBody(o, toDevice, m, ct);
+  --_depth;
+}
+
+void RenderPass::drawSource(const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+  if (!usable(m)) return;
+  drawOwn(o, m, ct);
+  drawChildren(o, m, ct);
+}
+
+void RenderPass::drawBody(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct) {
+  if (o.scale9Grid() && (o.scaleX() != 1 || o.scaleY() != 1)) {
+    drawScale9(o, parent, ct);
+    return;
+  }
+  drawOwn(o, m, ct);
+  drawChildren(o, m, ct);
+}
+
+void RenderPass::drawOwn(const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+  if (auto bg = o.opaqueBackground(); bg && !dynamic_cast<const Stage*>(&o)) {
+    const Rect& r = localBounds(o);
+    if (!r.isEmpty()) {
+      setMatrix(m);
+      cairo_new_path(_cr);
+      cairo_rectangle(_cr, r.x, r.y, r.width, r.height);
+      setSourceColor(_cr, *bg, 1, ct);
+      cairo_fill(_cr);
+    }
+  }
+  if (const Graphics* g = o.graphicsIfAny(); g && !g->empty()) {
+    setMatrix(m);
+    drawGraphics(o, *g, ct);
+  }
+  if (o.isContainer()) return;
+  if (dynamic_cast<const Bitmap*>(&o)) {
+    drawBitmap(o, m, ct);
+  } else if (auto t = dynamic_cast<const TextField*>(&o)) {
+    setMatrix(m);
+    cairo_save(_cr);
+    t->drawTo(_cr, ct, _focus == &o);
+    cairo_restore(_cr);
+  }
+}
+
+void RenderPass::drawChildren(const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+  if (!o.isContainer()) return;
+  const auto& kids = static_cast<const DisplayObjectContainer&>(o).children();
+  // By index: the list is not changed while drawing, but indexing stays safe if it were.
+  for (size_t i = 0; i < kids.size(); ++i) drawObject(*kids[i], m, ct);
+}
+
+void RenderPass::drawGraphics(const DisplayObject& o, const Graphics& g, const ColorTransform& ct) {
+  RenderCache& rc = const_cast<DisplayObject&>(o).ensureRenderCache();
+  if (rc.gradientsVersion != g.version()) {
+    rc.clearGradients();
+    rc.gradientsVersion = g.version();
+  }
+  for (const auto& p : g.paths()) {
+    if (!p.fill && !p.line) continue;
+    cairo_new_path(_cr);
+    appendPath(_cr, p.cmds);
+    if (p.fill) {
+      if (p.fill->gradient) cairo_set_source(_cr, gradientFor(rc, p.fill->gradient, ct));
+      else setSourceColor(_cr, p.fill->rgb, p.fill->alpha, ct);
+      cairo_set_fill_rule(_cr, p.fill->evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+      if (p.line) cairo_fill_preserve(_cr);
+      else cairo_fill(_cr);
+    }
+    if (p.line) {
+      const LineStyle& ls = *p.line;
+      double width = ls.thickness;
+      if (width <= 0) {
+        // A hairline: one device pixel whatever the scale.
+        cairo_matrix_t cm;
+        cairo_get_matrix(_cr, &cm);
+        width = 1 / std::sqrt(std::abs(cm.xx * cm.yy - cm.xy * cm.yx));
+      }
+      cairo_set_line_width(_cr, width);
+      cairo_set_line_cap(_cr, ls.cap == LineCap::Round  ? CAIRO_LINE_CAP_ROUND
+                              : ls.cap == LineCap::Butt ? CAIRO_LINE_CAP_BUTT
+                                                        : CAIRO_LINE_CAP_SQUARE);
+      cairo_set_line_join(_cr, ls.join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                               : ls.join == LineJoin::Miter ? CAIRO_LINE_JOIN_MITER
+                                                            : CAIRO_LINE_JOIN_BEVEL);
+      cairo_set_miter_limit(_cr, std::max(ls.miterLimit, 1.0));
+      if (ls.gradient) cairo_set_source(_cr, gradientFor(rc, ls.gradient, ct));
+      else setSourceColor(_cr, ls.rgb, ls.alpha, ct);
+      cairo_stroke(_cr);
+    }
+  }
+  cairo_new_path(_cr);
+}
+
+void RenderPass::drawBitmap(const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+  const auto& data = static_cast<const Bitmap&>(o).bitmapData();
+  if (!data) return;
+  cairo_surface_t* src = data->surface();
+  double alpha = 1;
+  bool ownSrc = false;
+  if (alphaOnly(ct)) {
+    alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
+  } else {
+    RenderCache& rc = const_cast<DisplayObject&>(o).ensureRenderCache();
+    if (!rc.tinted || rc.tintedSource != data.get() || rc.tintedVersion != data->version() || !(rc.tintedCt == ct)) {
+      if (rc.tinted) cairo_surface_destroy(rc.tinted);
+      rc.tinted = tintSurface(*data, ct);
+      rc.tintedSource = data.get();
+      rc.tintedVersion = data->version();
+      rc.tintedCt = ct;
+    }
+    if (!rc.tinted) return;
+    src = rc.tinted;
+  }
+  if (src == _target) {
+    // Drawing a buffer into itself: read from a copy.
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, data->width(), data->height());
+    cairo_t* c = cairo_create(copy);
+    cairo_set_source_surface(c, src, 0, 0);
+    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(c);
+    cairo_destroy(c);
+    src = copy;
+    ownSrc = true;
+  }
+  setMatrix(m);
+  cairo_set_source_surface(_cr, src, 0, 0);
+  bool smooth = _smoothing && static_cast<const Bitmap&>(o).smoothing();
+  cairo_pattern_set_filter(cairo_get_source(_cr), smooth ? static_cast<cairo_filter_t>(_filter) : CAIRO_FILTER_NEAREST);
+  cairo_new_path(_cr);
+  cairo_rectangle(_cr, 0, 0, data->width(), data->height());
+  if (alpha >= 1) {
+    cairo_fill(_cr);
+  } else {
+    cairo_save(_cr);
+    cairo_clip(_cr);
+    cairo_paint_with_alpha(_cr, alpha);
+    cairo_restore(_cr);
+  }
+  if (ownSrc) cairo_surface_destroy(src);
+}
+
+void RenderPass::drawScale9(const DisplayObject& o, const Matrix& parent, const ColorTransform& ct) {
+  const Rect grid = *o.scale9Grid();
+  const Rect b = localBounds(o);
+  double ax = std::abs(o.scaleX()), ay = std::abs(o.scaleY());
+  Matrix base = Matrix::fromTransform(o.x(), o.y(), o.scaleX() < 0 ? -1 : 1, o.scaleY() < 0 ? -1 : 1, o.rotation())
+                    .then(parent);
+  if (b.isEmpty() || !usable(base)) return;
+  // Source edges of the three columns and rows, and where they land once scaled: the
+  // outer strips keep their size, the middle one takes up the rest.
+  auto axis = [](double lo, double g0, double g1, double hi, double scale, double src[4], double dst[4]) {
+    g0 = std::clamp(g0, lo, hi);
+    g1 = std::clamp(g1, g0, hi);
+    src[0] = lo, src[1] = g0, src[2] = g1, src[3] = hi;
+    double total = (hi - lo) * scale, first = g0 - lo, last = hi - g1;
+    double middle = total - first - last;
+    if (middle < 0) {
+      double k = (first + last) > 0 ? total / (first + last) : 0;
+      first *= k;
+      last *= k;
+      middle = 0;
+    }
+    dst[0] = lo * scale, dst[1] = dst[0] + first, dst[2] = dst[1] + middle, dst[3] = dst[0] + total;
+  };
+  double sx[4], dx[4], sy[4], dy[4];
+  axis(b.x, grid.x, grid.right(), b.right(), ax, sx, dx);
+  axis(b.y, grid.y, grid.bottom(), b.bottom(), ay, sy, dy);
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      double sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
+      double dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
+      if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+      double kx = dw / sw, ky = dh / sh;
+      Matrix region = Matrix{kx, 0, 0, ky, dx[i] - sx[i] * kx, dy[j] - sy[j] * ky}.then(base);
+      cairo_save(_cr);
+      setMatrix(region);
+      cairo_new_path(_cr);
+      cairo_rectangle(_cr, sx[i], sy[j], sw, sh);
+      // Hard clip edges, so that neighbouring pieces meet without a seam.
+      cairo_set_antialias(_cr, CAIRO_ANTIALIAS_NONE);
+      cairo_clip(_cr);
+      cairo_set_antialias(_cr, static_cast<cairo_antialias_t>(_antialias));
+      drawOwn(o, region, ct);
+      drawChildren(o, region, ct);
+      cairo_restore(_cr);
+    }
+  }
+}
+
+// --- layers: blend modes, masks, filters, bitmap caching ------------------------------------
+
+void RenderPass::drawWithEffects(const DisplayObject& o, const Matrix& parent, const Matrix& m,
+                                 const ColorTransform& ct, const Rect& device) {
+  // The object's alpha fades the finished layer; its tint still reaches every fill.
+  double alpha = 1;
+  ColorTransform inner = ct;
+  if (ct.alphaOffset == 0) {
+    alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
+    inner.alphaMultiplier = 1;
+  }
+  Rect whole = device.roundedOut();
+  double reach = ownFilterMargin(o) * std::max(_scaleX, _scaleY) + AA_MARGIN;
+  bool cache = o.cacheAsBitmap() && whole.width * whole.height <= MAX_CACHE_PIXELS;
+  Rect area = cache ? whole : whole.intersected(_box.inflated(reach).roundedOut());
+  if (area.isEmpty()) return;
+
+  cairo_surface_t* layer = nullptr;
+  bool ownsLayer = true;
+  double lx = area.x, ly = area.y;
+  if (cache) {
+    RenderCache& rc = const_cast<DisplayObject&>(o).ensureRenderCache();
+    Matrix linear{m.a, m.b, m.c, m.d, 0, 0};
+    if (rc.bitmap && rc.bitmapVersion == o.subtreeVersion() && rc.bitmapMatrix == linear && rc.bitmapCt == inner) {
+      lx = std::round(rc.bitmapOriginX + m.tx - rc.bitmapTx);
+      ly = std::round(rc.bitmapOriginY + m.ty - rc.bitmapTy);
+    } else {
+      if (rc.bitmap) cairo_surface_destroy(rc.bitmap);
+      rc.bitmap = renderLayer(o, parent, m, inner, area);
+      rc.bitmapVersion = o.subtreeVersion();
+      rc.bitmapMatrix = linear;
+      rc.bitmapCt = inner;
+      rc.bitmapOriginX = area.x;
+      rc.bitmapOriginY = area.y;
+      rc.bitmapTx = m.tx;
+      rc.bitmapTy = m.ty;
+    }
+    layer = rc.bitmap;
+    ownsLayer = false;
+  } else {
+    layer = renderLayer(o, parent, m, inner, area);
+  }
+  if (!layer) return;
+
+  int w = cairo_image_surface_get_width(layer), h = cairo_image_surface_get_height(layer);
+  cairo_surface_t* maskSurface = nullptr;
+  bool masked = o.mask() && o.mask().get() != &o;
+  if (masked) maskSurface = renderMask(o, m, {lx, ly, double(w), double(h)});
+  cairo_save(_cr);
+  cairo_identity_matrix(_cr);
+  cairo_set_operator(_cr, operatorFor(o.blendMode()));
+  cairo_new_path(_cr);
+  cairo_rectangle(_cr, lx, ly, w, h);
+  cairo_clip(_cr);
+  cairo_set_source_surface(_cr, layer, lx, ly);
+  if (maskSurface) {
+    if (alpha < 1) {
+      cairo_t* mc = cairo_create(maskSurface);
+      cairo_set_operator(mc, CAIRO_OPERATOR_DEST_IN);
+      cairo_set_source_rgba(mc, 0, 0, 0, alpha);
+      cairo_paint(mc);
+      cairo_destroy(mc);
+    }
+    cairo_mask_surface(_cr, maskSurface, lx, ly);
+    cairo_surface_destroy(maskSurface);
+  } else {
+    cairo_paint_with_alpha(_cr, alpha);
+  }
+  cairo_restore(_cr);
+  if (ownsLayer) cairo_surface_destroy(layer);
+}
+
+cairo_surface_t* RenderPass::renderLayer(const DisplayObject& o, const Matrix& parent, const Matrix& m,
+                                         const ColorTransform& ct, const Rect& area) {
+  int w = static_cast<int>(area.width), h = static_cast<int>(area.height);
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    trace("render: cannot make a layer of", w, "x", h, "for", o.name());
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  cairo_t* cr = cairo_create(s);
+  RenderPass sub(*this, cr, area.x, area.y, w, h);
+  Matrix shift = Matrix::translation(-area.x, -area.y);
+  sub.drawBody(o, parent.then(shift), m.then(shift), ct);
+  _skipped += sub._skipped;
+  cairo_destroy(cr);
+  if (!o.filters().empty()) applyFilters(s, o.filters());
+  return s;
+}
+
+cairo_surface_t* RenderPass::renderMask(const DisplayObject& o, const Matrix& m, const Rect& area) {
+  const DisplayObject* mk = o.mask().get();
+  if (std::find(_activeMasks.begin(), _activeMasks.end(), mk) != _activeMasks.end()) return nullptr;
+  int w = static_cast<int>(area.width), h = static_cast<int>(area.height);
+  AlphaPlane plane = newAlphaPlane(w, h);
+  if (cairo_surface_status(plane.surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(plane.surface);
+    return nullptr;
+  }
+  // The mask stands where it is in the tree; relate its place to the masked object's.
+  Matrix oConcat = o.concatenatedMatrix();
+  if (!usable(oConcat)) return plane.surface;
+  Matrix maskParent = mk->parentRaw() ? mk->parentRaw()->concatenatedMatrix() : Matrix{};
+  Matrix toLayer = maskParent.then(oConcat.inverted()).then(m).then(Matrix::translation(-area.x, -area.y));
+  cairo_t* cr = cairo_create(plane.surface);
+  RenderPass sub(*this, cr, area.x, area.y, w, h);
+  sub._activeMasks.push_back(mk);
+  if (mk->visible()) {
+    sub.drawObject(*mk, toLayer, ColorTransform{}, true);
+  } else {
+    // An invisible mask still masks: draw it as if it were shown.
+    Matrix mm = mk->matrix().then(toLayer);
+    if (usable(mm)) sub.drawBody(*mk, toLayer, mm, ColorTransform{});
+  }
+  _skipped += sub._skipped;
+  cairo_destroy(cr);
+  return plane.surface;
+}
+
+void RenderPass::applyFilters(cairo_surface_t*& layer, const std::vector<DropShadowFilter>& filters) const {
+  for (const auto& f : filters) {
+    int w = cairo_image_surface_get_width(layer), h = cairo_image_surface_get_height(layer);
+    cairo_surface_flush(layer);
+    const unsigned char* ld = cairo_image_surface_get_data(layer);
+    int ls = cairo_image_surface_get_stride(layer);
+
+    // The object's coverage, inverted for an inner shadow, blurred.
+    AlphaPlane a = newAlphaPlane(w, h), s = newAlphaPlane(w, h);
+    for (int y = 0; y < h; ++y) {
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(ld + static_cast<size_t>(y) * ls);
+      unsigned char* ar = a.data + static_cast<size_t>(y) * a.stride;
+      for (int x = 0; x < w; ++x) ar[x] = static_cast<unsigned char>(row[x] >> 24);
+    }
+    std::vector<uint8_t> blur(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t v = a.data[static_cast<size_t>(y) * a.stride + x];
+        blur[static_cast<size_t>(y) * w + x] = f.inner ? 255 - v : v;
+      }
+    double q = std::clamp(f.quality, 1, 3);
+    auto radius = [&](double b, double scale) {
+      double width = std::abs(b) * scale * std::sqrt(q / 3.0);
+      return std::max(0, static_cast<int>(std::lround((width - 1) / 2)));
+    };
+    uint8_t outside = f.inner ? 255 : 0;
+    boxBlurAlpha(blur.data(), w, h, w, radius(f.blurX, _scaleX), radius(f.blurY, _scaleY), 3, outside);
+
+    double rad = f.angle * (3.14159265358979323846 / 180.0);
+    int ox = static_cast<int>(std::lround(std::cos(rad) * f.distance * _scaleX));
+    int oy = static_cast<int>(std::lround(std::sin(rad) * f.distance * _scaleY));
+    double k = std::clamp(f.alpha, 0.0, 1.0) * std::max(f.strength, 0.0);
+    for (int y = 0; y < h; ++y) {
+      unsigned char* sr = s.data + static_cast<size_t>(y) * s.stride;
+      const unsigned char* ar = a.data + static_cast<size_t>(y) * a.stride;
+      int syy = y - oy;
+      for (int x = 0; x < w; ++x) {
+        int sxx = x - ox;
+        double v = (syy < 0 || syy >= h || sxx < 0 || sxx >= w) ? outside : blur[static_cast<size_t>(syy) * w + sxx];
+        if (f.inner) v = v * ar[x] / 255.0;
+        else if (f.knockout) v = v * (255 - ar[x]) / 255.0;
+        sr[x] = static_cast<unsigned char>(std::min(255.0, v * k + 0.5));
+      }
+    }
+    cairo_surface_mark_dirty(s.surface);
+
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(out);
+    bool showObject = !f.hideObject && !f.knockout;
+    auto paintShadow = [&] {
+      cairo_set_source_rgb(cr, ((f.color >> 16) & 0xFF) / 255.0, ((f.color >> 8) & 0xFF) / 255.0,
+                           (f.color & 0xFF) / 255.0);
+      cairo_mask_surface(cr, s.surface, 0, 0);
+    };
+    if (!f.inner) paintShadow();
+    if (showObject) {
+      cairo_set_source_surface(cr, layer, 0, 0);
+      cairo_paint(cr);
+    }
+    if (f.inner) paintShadow();
+    cairo_destroy(cr);
+    cairo_surface_destroy(a.surface);
+    cairo_surface_destroy(s.surface);
+    cairo_surface_destroy(layer);
+    layer = out;
+  }
+}
+
+}  // namespace rt

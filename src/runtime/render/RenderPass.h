@@ -1,0 +1,90 @@
+#pragma once
+// One walk of a display tree onto a Cairo context: the shared engine behind the stage
+// renderer, renderObject and BitmapData::draw. Internal to the runtime.
+//
+// What it does: vector paths (even-odd or non-zero fills, then strokes; solid and gradient
+// colours through the composed colour transform), bitmaps, text fields, opaque backgrounds,
+// nine-slice grids, blend modes, masks, drop shadows and bitmap caching; it skips subtrees
+// whose device bounds miss the area being redrawn. What it does not do: decide what changed
+// (StageRenderer does) or own any surface beyond the temporary layers of one object.
+#include <cstddef>
+#include <vector>
+
+#include "runtime/display/Stage.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace rt {
+
+class RenderPass {
+ public:
+  /// Draws onto `cr` (its current clip and surface are kept; matrices are set per object
+  /// relative to the context's identity space). `scaleX/Y` is the stage-to-device scale
+  /// that filter sizes follow.
+  RenderPass(cairo_t* cr, double scaleX = 1, double scaleY = 1);
+
+  /// Device rectangles being redrawn: subtrees that miss all of them are skipped.
+  /// Without any, only the context's clip extents limit what is drawn.
+  void setCullRects(std::vector<Rect> rects);
+  /// Keep every drawn object's stage bounds (for dirty rectangles); `deviceToStage` maps
+  /// this context's identity space to the stage.
+  void setRecording(const Matrix& deviceToStage);
+  /// Stage quality: the antialiasing of shapes and the filter of scaled bitmaps.
+  void setQuality(StageQuality q);
+  /// Whether bitmaps may be smoothed at all (BitmapData::draw's smoothing argument).
+  void setSmoothing(bool s) { _smoothing = s; }
+  /// The object with the keyboard focus (its text field shows the caret).
+  void setFocus(const DisplayObject* f) { _focus = f; }
+
+  /// Draws `o` with its own transform, alpha, colour transform and effects; `toDevice`
+  /// maps o's parent space to the context, `ct` is the ancestors' colour transform.
+  void drawObject(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& ct, bool root = false);
+  /// Draws `o`'s own content and children only: `m` maps o's space to the context; o's own
+  /// transform, alpha, colour transform, filters, mask and blend mode are not used.
+  void drawSource(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
+
+  /// Subtrees skipped because they missed every cull rectangle.
+  size_t skipped() const { return _skipped; }
+
+  /// Subtree bounds in o's own space (cached per subtree version), and the reach of the
+  /// filters in it in stage pixels.
+  static const Rect& localBounds(const DisplayObject& o, double* filterMargin = nullptr);
+  /// Where o's subtree shows on the stage now, grown by its filters (empty off-stage).
+  static Rect currentStageBounds(const DisplayObject& o);
+
+ private:
+  struct Layer;
+  RenderPass(const RenderPass& parent, cairo_t* cr, double ox, double oy, double w, double h);
+  bool meetsCull(const Rect& device) const;
+  void drawBody(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct);
+  void drawOwn(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
+  void drawChildren(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
+  void drawGraphics(const DisplayObject& o, const Graphics& g, const ColorTransform& ct);
+  void drawBitmap(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
+  void drawScale9(const DisplayObject& o, const Matrix& parent, const ColorTransform& ct);
+  void drawWithEffects(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
+                       const Rect& device);
+  cairo_surface_t* renderLayer(const DisplayObject& o, const Matrix& parent, const Matrix& m,
+                               const ColorTransform& ct, const Rect& area);
+  cairo_surface_t* renderMask(const DisplayObject& o, const Matrix& m, const Rect& area);
+  void applyFilters(cairo_surface_t*& layer, const std::vector<DropShadowFilter>& filters) const;
+  void setMatrix(const Matrix& m);
+
+  cairo_t* _cr;
+  cairo_surface_t* _target;
+  std::vector<Rect> _cull;
+  Rect _box;  // device area that can show anything (clip extents)
+  double _scaleX, _scaleY;
+  bool _record = false;
+  Matrix _deviceToStage;
+  bool _smoothing = true;
+  int _antialias;
+  int _filter;
+  const DisplayObject* _focus = nullptr;
+  std::vector<const DisplayObject*> _activeMasks;  // masks being drawn, against cycles
+  int _depth = 0;
+  size_t _skipped = 0;
+};
+
+}  // namespace rt
