@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "game/Book.h"
+#include "game/GameSettings.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+
+namespace {
+
+const char* EMBEDDED[] = {"GameSettings_EmbedPreloader",  "GameSettings_EmbedCredits",
+                          "GameSettings_EmbedButtonLogo", "GameSettings_EmbedIngameLogo",
+                          "GameSettings_EmbedButtonAssets", "GameSettings_EmbedWindowAssets",
+                          "GameSettings_EmbedConsoleButton"};
+
+// Stands in for the kit's artwork: empty symbols, and a version field that says "7.3".
+void registerStandInArt() {
+  auto& lib = rt::SymbolLibrary::instance();
+  for (const char* name : EMBEDDED)
+    if (!lib.has(name)) lib.registerTimeline(name, std::make_shared<rt::TimelineDef>());
+  if (!lib.has("GameSettings_EmbedAssetsVersion")) {
+    auto def = std::make_shared<rt::TimelineDef>();
+    rt::Placement p;
+    p.name = "_version";
+    p.make = [] {
+      auto t = rt::TextField::create();
+      t->setText("7.3");
+      return t;
+    };
+    def->placements.push_back(p);
+    lib.registerTimeline("GameSettings_EmbedAssetsVersion", def);
+  }
+}
+
+}  // namespace
+
+TEST(Book, TellingTextsPerLanguage) {
+  struct Case {
+    const char* code;
+    const char* key;
+    const char* text;
+  } cases[] = {
+      {"ro", "_clientName1", "Sofia"},      {"en", "_clientName1", "Sophie"},
+      {"de", "_clientName1", "Sophie"},     {"it", "_clientName2", "Pug"},
+      {"it", "_play", "GIOCA >"},           {"fr", "_success", "SUCCÈS "},
+      {"de", "_recordingScore", "RECORDING SCORE"},
+      {"ro", "IOErrorMessage", "An unexpected IO Error has been encountered."},
+      {"es", "_pauseQuitAskMessage", "El juego está en pausa.\n¿De verdad quiere dejar de fumar?"},
+      {"en", "_finalScore", "Final score: "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Book(c.code).get(c.key), c.text) << c.code << " " << c.key;
+}
+
+TEST(Book, EverySupportedLanguageHasTheSameTwentySixKeys) {
+  const Book en("en");
+  EXPECT_EQ(en._data.size(), 26u);
+  for (const char* code : {"de", "fr", "nl", "ro", "es", "it"}) {
+    const Book b(code);
+    ASSERT_EQ(b._data.size(), en._data.size()) << code;
+    for (const auto& [key, _] : en._data) EXPECT_TRUE(b.get(key)) << code << " lacks " << key;
+  }
+  EXPECT_NE(Book("en").text("_pleaseReportError").find('@'), std::string::npos);
+}
+
+TEST(Book, UnknownCodeGivesAnEmptyRecord) {
+  for (const char* code : {"pt", "", "EN", "en "}) {
+    EXPECT_TRUE(Book(code)._data.empty()) << "'" << code << "'";
+    EXPECT_FALSE(Book(code).get("_play"));
+  }
+}
+
+TEST(GameSettings, RecordAtConstruction) {
+  registerStandInArt();
+  GameSettings g;
+  const SettingsRecord& s = *g._data;
+  EXPECT_EQ(s._gameSize, "720x480");
+  EXPECT_EQ(s._gameVersion, "1.a");
+  EXPECT_EQ(s._gameIDs, Texts(7, "snip-and-style"));
+  ASSERT_EQ(s._availableURLs.size(), 7u);
+  for (size_t i = 0; i < 7; ++i)
+    if (i != 4) {
+      EXPECT_EQ(s._availableURLs[i], s._availableURLs[0]);
+    }
+  EXPECT_NE(s._availableURLs[4], s._availableURLs[0]);
+  EXPECT_EQ(s._availableLanguagesFull[4], "Română");
+  EXPECT_EQ(s._mochiID.size(), 16u);
+  EXPECT_EQ(s._showContinueButtonTime, 2);
+  EXPECT_EQ(s._assetsVersion, "7.3");
+  EXPECT_TRUE(s._buttonAssets && s._windowAssets && s._consoleButton && s._preloaderClip && s._creditsClip);
+  EXPECT_FALSE(s._tooltipAssets);
+  EXPECT_FALSE(s._preloaderAd);
+  EXPECT_FALSE(s._gameID);
+  EXPECT_EQ(s._signupSendVars, (Texts{"_user", "_password", "_gender", "_age", "_email", "_phone"}));
+  EXPECT_EQ(SettingsRecord::keys().front(), "_testMode");
+  EXPECT_EQ(SettingsRecord::keys()[34], "_assetsVersion");
+}
+
+TEST(GameSettings, CreditsHaveSixLinesAndCopiesOfEnglish) {
+  registerStandInArt();
+  GameSettings g;
+  const auto& credits = g._data->_credits;
+  const std::string& en = credits.at("en");
+  EXPECT_EQ(std::count(en.begin(), en.end(), '\n'), 5);
+  EXPECT_EQ(en.rfind("Programming: ", 0), 0u);
+  EXPECT_NE(en.find("\n\nVisit "), std::string::npos);
+  EXPECT_EQ(credits.at("ro").rfind("Programare: ", 0), 0u);
+  EXPECT_NE(credits.at("ro").find("\n\nViziteaza "), std::string::npos);
+  for (const char* code : {"de", "fr", "nl", "es", "it"}) EXPECT_EQ(credits.at(code), en) << code;
+}
