@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/display/DisplayObject.h"
@@ -84,7 +85,8 @@ Rect pathBounds(const std::vector<PathCmd>& cmds) {
   Point pen{0, 0}, start{0, 0};
   for (const auto& c : cmds) {
     switch (c.op) {
-      case PathOp::Move: pen = start = {c.x1, c.y1}; bb.add(pen.x, pen.y); break;
+      // A move alone draws nothing; the drawing commands add their start points.
+      case PathOp::Move: pen = start = {c.x1, c.y1}; break;
       case PathOp::Line: bb.add(pen.x, pen.y); pen = {c.x1, c.y1}; bb.add(pen.x, pen.y); break;
       case PathOp::Quad:
         bb.add(pen.x, pen.y);
@@ -108,6 +110,27 @@ Rect pathBounds(const std::vector<PathCmd>& cmds) {
 }
 
 void appendCairoPath(cairo_t* cr, const std::vector<PathCmd>& cmds) { appendPath(cr, cmds); }
+
+Graphics::Graphics(const Graphics& o)
+    : _paths(o._paths), _open(o._open), _fill(o._fill), _line(o._line), _pen(o._pen), _evenOdd(o._evenOdd),
+      _hasPen(o._hasPen), _version(o._version) {}
+
+Graphics& Graphics::operator=(const Graphics& o) {
+  if (this == &o) return *this;
+  uint64_t before = _version;
+  _paths = o._paths;
+  _open = o._open;
+  _fill = o._fill;
+  _line = o._line;
+  _pen = o._pen;
+  _evenOdd = o._evenOdd;
+  _hasPen = o._hasPen;
+  // Past both histories, so no cache keyed on either version takes the copy for old content.
+  _version = std::max(before, o._version);
+  _flatVersion = ~0ull;
+  touch();
+  return *this;
+}
 
 void Graphics::touch() {
   ++_version;
@@ -266,11 +289,13 @@ const std::vector<ShapePath>& Graphics::paths() const {
   if (_flatVersion != _version) {
     // Show the path being drawn without closing it, as a live drawing does.
     _flatCache = _paths;
+    bool drawsSomething = std::any_of(_open.cmds.begin(), _open.cmds.end(),
+                                      [](const PathCmd& c) { return c.op != PathOp::Move; });
     ShapePath open = _open;
     open.fillBounds = pathBounds(open.cmds);
     double half = open.line ? std::max(open.line->thickness, 1.0) / 2 : 0;
     open.strokeBounds = open.fillBounds.isEmpty() && !open.line ? Rect{} : open.fillBounds.inflated(half);
-    if (open.fill || open.line) _flatCache.push_back(std::move(open));
+    if (drawsSomething && (open.fill || open.line)) _flatCache.push_back(std::move(open));
     _flatVersion = _version;
   }
   return _flatCache;
@@ -299,6 +324,12 @@ bool Graphics::hitTest(double x, double y) const {
       if (cairo_in_fill(cr, x, y)) return true;
     }
     if (p.line) {
+      // Caps and joins change where a stroke reaches, so hits use the drawn ones.
+      static constexpr cairo_line_cap_t CAPS[] = {CAIRO_LINE_CAP_ROUND, CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_SQUARE};
+      static constexpr cairo_line_join_t JOINS[] = {CAIRO_LINE_JOIN_ROUND, CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_BEVEL};
+      cairo_set_line_cap(cr, CAPS[static_cast<int>(p.line->cap)]);
+      cairo_set_line_join(cr, JOINS[static_cast<int>(p.line->join)]);
+      cairo_set_miter_limit(cr, p.line->miterLimit);
       cairo_set_line_width(cr, std::max(p.line->thickness, 1.0));
       if (cairo_in_stroke(cr, x, y)) return true;
     }

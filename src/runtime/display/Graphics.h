@@ -66,6 +66,12 @@ struct ShapePath {
 
 class Graphics {
  public:
+  Graphics() = default;
+  /// Copies the drawing, not the owner: the copy tells no display object about its changes.
+  Graphics(const Graphics& o);
+  /// Takes over the drawing of `o`; this graphics keeps its own display object.
+  Graphics& operator=(const Graphics& o);
+
   void clear();
   void lineStyle(double thickness, uint32_t rgb = 0, double alpha = 1, LineCap cap = LineCap::Round,
                  LineJoin join = LineJoin::Round, double miterLimit = 3);
