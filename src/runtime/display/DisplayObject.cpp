@@ -151,14 +151,17 @@ void DisplayObject::setWidth(double w) {
   // Measured unrotated-unscaled along the local axes, as the display runtimes do for
   // an unrotated object; with rotation the bounds of the rotated content count.
   double cur = width();
-  if (cur == 0) return;
-  setScaleX(_scaleX * w / cur);
+  if (cur != 0) return setScaleX(_scaleX * w / cur);
+  // Scaled to nothing (a clip popping in from scale 0): start from the unscaled content.
+  double local = getBounds(this).width;
+  if (local > 0) setScaleX(w / local);
 }
 
 void DisplayObject::setHeight(double h) {
   double cur = height();
-  if (cur == 0) return;
-  setScaleY(_scaleY * h / cur);
+  if (cur != 0) return setScaleY(_scaleY * h / cur);
+  double local = getBounds(this).height;
+  if (local > 0) setScaleY(h / local);
 }
 
 Point DisplayObject::localToGlobal(const Point& p) const { return concatenatedMatrix().apply(p); }
@@ -167,6 +170,8 @@ Point DisplayObject::globalToLocal(const Point& p) const { return concatenatedMa
 namespace {
 
 bool hitShapeRec(const DisplayObject& o, const Matrix& localToStage, double sx, double sy) {
+  // Scaled to nothing: no area to hit (the inverse would map every point onto one spot).
+  if (localToStage.determinant() == 0) return false;
   Point l = localToStage.inverted().apply({sx, sy});
   if (o.mask() && !o.mask()->hitTestPoint(sx, sy, true)) return false;
   if (o.hitTestContent(l.x, l.y)) return true;

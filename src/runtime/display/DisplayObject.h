@@ -173,6 +173,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   Stage* _stage = nullptr;
   std::unique_ptr<Graphics> _graphics;
   uint64_t _subtreeVersion = 1;
+  uint64_t _dirtyGeneration = 0;  // the stage's list generation this object was last put on
   std::unique_ptr<RenderCache> _renderCache;
 };
 

@@ -14,6 +14,11 @@ std::vector<DisplayObject*>& tickers() {
   static std::vector<DisplayObject*> list;
   return list;
 }
+// Never reused, so an object's stamp cannot match a later list or another stage's.
+uint64_t freshDirtyGeneration() {
+  static uint64_t last = 0;
+  return ++last;
+}
 }  // namespace
 
 void Stage::registerTicker(DisplayObject* o, bool on) {
@@ -23,17 +28,17 @@ void Stage::registerTicker(DisplayObject* o, bool on) {
   if (!on && it != list.end()) *it = nullptr;  // compacted after the walk
 }
 
-Stage::Stage(int width, int height, double frameRate) : _width(width), _height(height), _frameRate(frameRate) {
+Stage::Stage(int width, int height, double frameRate)
+    : _width(width), _height(height), _frameRate(frameRate), _dirtyGeneration(freshDirtyGeneration()) {
   setClassName("Stage");
   setName("stage");
+  _stage = this;
 }
 
 Stage::~Stage() = default;
 
 std::shared_ptr<Stage> Stage::create(int width, int height, double frameRate) {
-  auto s = std::make_shared<Stage>(width, height, frameRate);
-  s->_stage = s.get();
-  return s;
+  return std::make_shared<Stage>(width, height, frameRate);
 }
 
 // --- input ------------------------------------------------------------------------------------
@@ -79,6 +84,7 @@ std::shared_ptr<DisplayObject> findTarget(const std::shared_ptr<DisplayObjectCon
     const auto& child = *it;
     if (!child->visible() || child->isMask()) continue;
     Matrix m = child->matrix().then(toStage);
+    if (m.determinant() == 0) continue;  // scaled to nothing
     if (child->mask() && !child->mask()->hitTestPoint(sx, sy, true)) continue;
     if (!child->isInteractive()) {
       Point l = m.inverted().apply({sx, sy});
@@ -293,12 +299,16 @@ void Stage::markDirty(DisplayObject* o) {
     return;
   }
   if (_allDirty) return;
+  // One entry per object however many of its properties or drawing calls changed.
+  if (o->_dirtyGeneration == _dirtyGeneration) return;
   // Plenty of changes in one tick: a full redraw is cheaper than the bookkeeping.
   if (_dirty.size() > 4096) {
     _allDirty = true;
     _dirty.clear();
+    _dirtyGeneration = freshDirtyGeneration();
     return;
   }
+  o->_dirtyGeneration = _dirtyGeneration;
   _dirty.push_back(o->weak_from_this());
 }
 
@@ -306,7 +316,10 @@ void Stage::addDirtyRect(const Rect& r) {
   if (!r.isEmpty()) _dirtyRects.push_back(r);
 }
 
-std::vector<std::weak_ptr<DisplayObject>> Stage::takeDirtyObjects() { return std::exchange(_dirty, {}); }
+std::vector<std::weak_ptr<DisplayObject>> Stage::takeDirtyObjects() {
+  _dirtyGeneration = freshDirtyGeneration();
+  return std::exchange(_dirty, {});
+}
 std::vector<Rect> Stage::takeDirtyRects() { return std::exchange(_dirtyRects, {}); }
 
 }  // namespace rt

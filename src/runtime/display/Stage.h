@@ -102,6 +102,7 @@ class Stage : public DisplayObjectContainer {
   std::vector<Timer> _timers;
   int _nextTimer = 1;
   std::vector<std::weak_ptr<DisplayObject>> _dirty;
+  uint64_t _dirtyGeneration;  // unique per list handed out, across all stages
   std::vector<Rect> _dirtyRects;
   bool _allDirty = true;
 };
