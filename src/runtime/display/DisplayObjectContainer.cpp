@@ -7,6 +7,21 @@
 
 namespace rt {
 
+DisplayObjectContainer::~DisplayObjectContainer() {
+  // Children kept elsewhere must not point back at this container, nor at a stage that is
+  // going away with it. No events: nothing may run inside a destructor.
+  auto forgetStage = [](DisplayObject& o, auto& self) -> void {
+    o._stage = nullptr;
+    if (o.isContainer())
+      for (auto& c : static_cast<DisplayObjectContainer&>(o)._children) self(*c, self);
+  };
+  for (auto& c : _children) {
+    c->_parent.reset();
+    c->_parentRaw = nullptr;
+    if (c->_stage) forgetStage(*c, forgetStage);
+  }
+}
+
 std::shared_ptr<DisplayObject> DisplayObjectContainer::addChild(std::shared_ptr<DisplayObject> child) {
   return addChildAt(std::move(child), numChildren());
 }
@@ -126,16 +141,18 @@ void DisplayObjectContainer::setStage(Stage* s) {
   if (!joining) {
     // Children leave first, so a removed-from-stage handler sees its parent still there.
     auto kids = _children;
-    for (auto& c : kids) c->setStage(nullptr);
+    for (auto& c : kids)
+      if (c->parentRaw() == this) c->setStage(nullptr);
     DisplayObject::setStage(nullptr);
     return;
   }
   DisplayObject::setStage(s);
-  // A handler may have taken this object off the stage again.
-  if (stage() != s) return;
   auto kids = _children;
-  for (auto& c : kids)
+  for (auto& c : kids) {
+    // A handler may have taken this object off the stage again, or moved the child.
+    if (stage() != s) return;
     if (c->parentRaw() == this) c->setStage(s);
+  }
 }
 
 std::shared_ptr<DisplayObject> findPath(const DisplayObject& from, std::string_view path) {

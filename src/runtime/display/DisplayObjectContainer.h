@@ -8,6 +8,7 @@ namespace rt {
 class DisplayObjectContainer : public DisplayObject {
  public:
   DisplayObjectContainer() { setClassName("DisplayObjectContainer"); }
+  ~DisplayObjectContainer() override;
   bool isContainer() const override { return true; }
   bool isInteractive() const override { return true; }
 
