@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace rt {
 
@@ -9,6 +10,10 @@ MovieClip::MovieClip() { setClassName("MovieClip"); }
 MovieClip::~MovieClip() = default;
 
 void MovieClip::setTimeline(std::shared_ptr<const TimelineDef> def) {
+  // The old timeline's children go with it: their placements mean nothing to the new one.
+  auto old = std::exchange(_live, {});
+  for (auto& [i, w] : old)
+    if (auto obj = w.lock(); obj && obj->parentRaw() == this) removeChild(obj);
   _def = std::move(def);
   _currentFrame = 1;
   _playing = true;
@@ -18,8 +23,12 @@ void MovieClip::setTimeline(std::shared_ptr<const TimelineDef> def) {
 std::string MovieClip::currentLabel() const {
   if (!_def) return "";
   std::string best;
+  int bestFrame = 0;
   for (const auto& [label, frame] : _def->labels)
-    if (frame <= _currentFrame) best = label;
+    if (frame <= _currentFrame && frame > bestFrame) {
+      best = label;
+      bestFrame = frame;
+    }
   return best;
 }
 
@@ -125,7 +134,9 @@ void MovieClip::enterFrame(int frame, bool runScripts) {
   _currentFrame = frame;
   if (_def) {
     auto self = std::static_pointer_cast<DisplayObjectContainer>(shared_from_this());
-    // Remove the timeline children whose span the playhead has left.
+    // Remove the timeline children whose span the playhead has left. Collected first: their
+    // removal handlers may move this clip's playhead again.
+    std::vector<std::shared_ptr<DisplayObject>> leaving;
     for (auto it = _live.begin(); it != _live.end();) {
       const Placement& p = _def->placements[it->first];
       auto obj = it->second.lock();
@@ -135,11 +146,13 @@ void MovieClip::enterFrame(int frame, bool runScripts) {
       }
       if (frame < p.firstFrame || frame > p.lastFrame) {
         it = _live.erase(it);
-        removeChild(obj);
+        leaving.push_back(std::move(obj));
         continue;
       }
       ++it;
     }
+    for (auto& obj : leaving)
+      if (obj->parentRaw() == this) removeChild(obj);
     // Make the children whose span begins (or that are missing), stacked by depth among
     // the timeline's children; children added by code stay above them.
     for (size_t i = 0; i < _def->placements.size(); ++i) {
