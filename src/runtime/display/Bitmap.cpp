@@ -88,9 +88,28 @@ Bitmap::Bitmap(std::shared_ptr<BitmapData> data, bool smoothing) : _data(std::mo
 }
 
 void Bitmap::setBitmapData(std::shared_ptr<BitmapData> d) {
+  if (_data && _data != d)
+    std::erase_if(_data->_shownBy, [this](const std::weak_ptr<DisplayObject>& w) {
+      auto o = w.lock();
+      return !o || o.get() == this;
+    });
   _data = std::move(d);
-  if (_data) _data->_shownBy.push_back(weak_from_this());
+  watchData();
   invalidate();
+}
+
+void Bitmap::watchData() {
+  auto self = weak_from_this();
+  if (!_data || self.expired()) return;
+  for (const auto& w : _data->_shownBy)
+    if (!w.owner_before(self) && !self.owner_before(w)) return;
+  _data->_shownBy.push_back(std::move(self));
+}
+
+void Bitmap::setStage(Stage* s) {
+  // A bitmap made with its data in the constructor starts watching when it is shown.
+  if (s) watchData();
+  DisplayObject::setStage(s);
 }
 
 Rect Bitmap::contentBounds(bool) const {

@@ -69,7 +69,12 @@ class Bitmap : public DisplayObject {
   /// A pixel counts when its alpha is not zero.
   bool hitTestContent(double lx, double ly) const override;
 
+ protected:
+  void setStage(Stage* s) override;
+
  private:
+  /// Asks the data to report its changes here (once); the constructor cannot, having no owner yet.
+  void watchData();
   std::shared_ptr<BitmapData> _data;
   bool _smoothing;
 };
