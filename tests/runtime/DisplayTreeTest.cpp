@@ -1,5 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "runtime/display/Stage.h"
-
-TEST(DisplayTree, Placeholder) { SUCCEED(); }

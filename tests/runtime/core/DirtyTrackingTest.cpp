@@ -1,0 +1,170 @@
+// What the stage records for the renderer: changed objects and rectangles left behind.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "CoreTestUtil.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/render/RenderCache.h"
+
+namespace {
+
+using coretest::boxSprite;
+
+struct Clean {
+  std::shared_ptr<rt::Stage> stage = rt::Stage::create();
+  std::shared_ptr<rt::Sprite> obj = boxSprite("obj", 10, 10, 20, 20);
+  Clean() {
+    stage->addChild(obj);
+    settle();
+  }
+  void settle() {
+    stage->clearAllDirty();
+    stage->takeDirtyObjects();
+    stage->takeDirtyRects();
+  }
+  bool objIsDirty() {
+    for (auto& w : stage->takeDirtyObjects())
+      if (w.lock() == obj) return true;
+    return false;
+  }
+};
+
+TEST(DirtyTracking, ChangesMarkTheObjectAndSameValuesDoNot) {
+  struct Case {
+    const char* what;
+    std::function<void(rt::DisplayObject&)> change;
+  };
+  rt::ColorTransform tint{0, 0, 0, 1, 0x75, 0x4c, 0x1a, 0};
+  const std::vector<Case> cases = {
+      {"x", [](rt::DisplayObject& o) { o.setX(55); }},
+      {"y", [](rt::DisplayObject& o) { o.setY(55); }},
+      {"scaleX", [](rt::DisplayObject& o) { o.setScaleX(2); }},
+      {"scaleY", [](rt::DisplayObject& o) { o.setScaleY(2); }},
+      {"rotation", [](rt::DisplayObject& o) { o.setRotation(30); }},
+      {"alpha", [](rt::DisplayObject& o) { o.setAlpha(0.5); }},
+      {"visible", [](rt::DisplayObject& o) { o.setVisible(false); }},
+      {"colour transform", [tint](rt::DisplayObject& o) { o.setColorTransform(tint); }},
+      {"filters", [](rt::DisplayObject& o) { o.setFilters({rt::DropShadowFilter{}}); }},
+      {"blend mode", [](rt::DisplayObject& o) { o.setBlendMode(rt::BlendMode::Erase); }},
+      {"bitmap caching", [](rt::DisplayObject& o) { o.setCacheAsBitmap(true); }},
+      {"width", [](rt::DisplayObject& o) { o.setWidth(80); }},
+      {"graphics", [](rt::DisplayObject& o) { o.graphics().clear(); }},
+  };
+  for (const auto& c : cases) {
+    Clean s;
+    c.change(*s.obj);
+    EXPECT_TRUE(s.stage->hasChanges()) << c.what;
+    EXPECT_TRUE(s.objIsDirty()) << c.what;
+    s.settle();
+    if (std::string(c.what) == "graphics") continue;  // clearing graphics is always a change
+    c.change(*s.obj);
+    EXPECT_FALSE(s.stage->hasChanges()) << c.what << " set again to the same value";
+  }
+}
+
+TEST(DirtyTracking, OffStageChangesReachNoStage) {
+  Clean s;
+  auto loose = boxSprite("loose", 0, 0, 5, 5);
+  loose->setX(40);
+  EXPECT_FALSE(s.stage->hasChanges());
+  s.stage->addChild(loose);
+  EXPECT_TRUE(s.stage->hasChanges());
+}
+
+TEST(DirtyTracking, ManyChangesToOneObjectAreOneEntry) {
+  Clean s;
+  s.obj->setX(1);
+  s.obj->setY(2);
+  s.obj->setRotation(3);
+  // A strand redrawn every tick: thousands of drawing calls on one object.
+  auto& g = s.obj->graphics();
+  g.clear();
+  g.lineStyle(2, 0);
+  g.moveTo(0, 0);
+  for (int i = 0; i < 5000; ++i) g.lineTo(i, i % 7);
+  EXPECT_FALSE(s.stage->allDirty()) << "one busy object must not force a full redraw";
+  EXPECT_EQ(s.stage->takeDirtyObjects().size(), 1u);
+  s.obj->setX(9);
+  EXPECT_EQ(s.stage->takeDirtyObjects().size(), 1u) << "marked again after the renderer took the list";
+}
+
+TEST(DirtyTracking, ChildChangeBumpsEveryAncestorsVersion) {
+  Clean s;
+  auto child = boxSprite("child", 0, 0, 5, 5);
+  s.obj->addChild(child);
+  uint64_t parentBefore = s.obj->subtreeVersion(), stageBefore = s.stage->subtreeVersion();
+  uint64_t siblingBefore = child->subtreeVersion();
+  child->setAlpha(0.3);
+  EXPECT_GT(s.obj->subtreeVersion(), parentBefore);
+  EXPECT_GT(s.stage->subtreeVersion(), stageBefore);
+  EXPECT_GT(child->subtreeVersion(), siblingBefore);
+}
+
+TEST(DirtyTracking, RemovingADrawnObjectLeavesItsRectangle) {
+  Clean s;
+  auto drawn = boxSprite("drawn", 100, 100, 20, 20);
+  auto neverDrawn = boxSprite("fresh", 300, 300, 20, 20);
+  s.stage->addChild(drawn);
+  s.stage->addChild(neverDrawn);
+  drawn->ensureRenderCache().lastStageBounds = {100, 100, 20, 20};
+  s.settle();
+  s.stage->removeChild(drawn);
+  s.stage->removeChild(neverDrawn);
+  auto rects = s.stage->takeDirtyRects();
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0], (rt::Rect{100, 100, 20, 20}));
+}
+
+TEST(DirtyTracking, BitmapRedrawsWhenItsPixelsChange) {
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<rt::Bitmap>(std::shared_ptr<rt::BitmapData>)> make;
+  };
+  const std::vector<Case> cases = {
+      {"made by create", [](auto d) { return rt::Bitmap::create(d); }},
+      {"made by make_shared", [](auto d) { return std::make_shared<rt::Bitmap>(d); }},
+      {"data set later", [](auto d) {
+         auto b = rt::Bitmap::create();
+         b->setBitmapData(d);
+         return b;
+       }},
+  };
+  for (const auto& c : cases) {
+    Clean s;
+    auto data = rt::BitmapData::create(8, 8, true, 0);
+    auto bmp = c.make(data);
+    s.stage->addChild(bmp);
+    s.settle();
+    data->setPixel32(1, 1, 0xFFFFFFFF);
+    bool found = false;
+    for (auto& w : s.stage->takeDirtyObjects()) found |= w.lock() == bmp;
+    EXPECT_TRUE(found) << c.what;
+  }
+}
+
+TEST(DirtyTracking, BitmapNoLongerFollowsDataItLetGo) {
+  Clean s;
+  auto oldData = rt::BitmapData::create(8, 8), newData = rt::BitmapData::create(8, 8);
+  auto bmp = rt::Bitmap::create(oldData);
+  s.stage->addChild(bmp);
+  bmp->setBitmapData(newData);
+  s.settle();
+  oldData->fillRect(oldData->rect(), 0xFF000000);
+  EXPECT_FALSE(s.stage->hasChanges());
+}
+
+TEST(DirtyTracking, CopiedGraphicsReportToTheirOwnObject) {
+  Clean s;
+  auto copy = boxSprite("copy", 50, 50, 1, 1);
+  s.stage->addChild(copy);
+  copy->graphics() = s.obj->graphics();
+  EXPECT_EQ(copy->graphics().bounds(), s.obj->graphics().bounds());
+  s.settle();
+  copy->graphics().lineTo(5, 5);
+  auto dirty = s.stage->takeDirtyObjects();
+  ASSERT_EQ(dirty.size(), 1u);
+  EXPECT_EQ(dirty[0].lock(), copy);
+}
+
+}  // namespace
