@@ -37,6 +37,8 @@ struct ParseCase {
   std::string expected;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
 class HtmlParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(HtmlParse, GivesRunsAndFormats) {

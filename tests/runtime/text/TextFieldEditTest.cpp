@@ -34,6 +34,8 @@ struct EditCase {
   TextFieldType type = TextFieldType::Input;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class TextFieldEdit : public ::testing::TestWithParam<EditCase> {
  protected:
   void TearDown() override { TextField::setClipboardHooks(nullptr, nullptr); }
@@ -85,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"PasteIntoOneLineJoinsLines", "", 0, 0, {ctrl('v')}, "a b", 3, -1, false, 0, "a\nb", "a\nb"},
         EditCase{"EnterIgnoredOnOneLine", "ab", 1, 1, {key(Key::ENTER)}, "ab", 1},
         EditCase{"EnterBreaksMultiline", "ab", 1, 1, {key(Key::ENTER)}, "a\nb", 2, -1, true},
-        EditCase{"MultiByteTyping", "", 0, 0, {ch(0xE9), ch(0x5B57), ch(0x1F600), key(Key::LEFT), key(Key::BACKSPACE)}, "\u5B57\U0001F600", 1},
+        EditCase{"MultiByteTyping", "", 0, 0, {ch(0xE9), ch(0x5B57), ch(0x1F600), key(Key::LEFT), key(Key::BACKSPACE)}, "\u00E9\U0001F600", 1},
         EditCase{"MultiByteDelete", "a\u00E9\u5B57", 1, 1, {key(Key::DELETE), key(Key::END), key(Key::BACKSPACE)}, "a", 1},
         EditCase{"SelectionCountsCharacters", "\u00E9\u00E9\u00E9", 3, 3, {shifted(Key::LEFT), ch('e')}, "\u00E9\u00E9e", 3},
         EditCase{"PrintableCharWinsOverKeyCode", "ab", 1, 1, {{Key::LEFT, '%'}}, "a%b", 2},

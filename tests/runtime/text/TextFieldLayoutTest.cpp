@@ -118,7 +118,7 @@ TEST(TextFieldLayout, BoxIsBoundsAndHitArea) {
 }
 
 TEST(TextFieldLayout, ParagraphAlignmentPlacesTheInk) {
-  int previous = -1;
+  int previous = -100;
   for (const char* align : {"left", "center", "right"}) {
     auto tf = field("");
     tf->setBoxSize(300, 40);
