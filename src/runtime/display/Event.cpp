@@ -47,7 +47,8 @@ void EventDispatcher::invokeListeners(Event& e) {
   std::vector<std::pair<ListenerKey, std::shared_ptr<Listener>>> snapshot;
   for (const auto& l : _listeners)
     if (!l.removed && l.type == e.type) snapshot.emplace_back(l.key, l.fn);
-  for (auto& [key, fn] : snapshot) {
+  for (auto& entry : snapshot) {
+    const auto& fn = entry.second;  // not a structured binding: clang 14 cannot capture those
     // Skip listeners removed by an earlier listener of this same dispatch.
     bool still = std::any_of(_listeners.begin(), _listeners.end(),
                              [&](const Entry& x) { return x.fn == fn; });
