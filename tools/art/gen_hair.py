@@ -18,8 +18,8 @@ LENGTH = 100.0
 N = 28  # samples along a lock
 
 BODY = "#000000"
-SHEEN = "#1C1C1C"   # grey 28: the lighter inner band
-GLINT = "#303030"   # grey 48: the brightest streak
+SHEEN = "#181818"   # grey 24: the lighter inner band
+GLINT = "#2A2A2A"   # grey 42: the brightest streak
 SHADE = "#0E0E0E"   # grey 14: faint texture
 
 
@@ -112,9 +112,9 @@ def lock_paths(lock, split_tip):
         pts = upper + lower[1:]
         corners = {0, len(upper) - 1, len(pts) - 1}
     out = [(BODY, pts, corners)]
-    for fill, t0, t1, scale, shift, n in ((SHADE, 0.3, 0.9, 0.1, 3.0, 10),
-                                          (SHEEN, 0.05, 0.74, 0.34, -1.6, 16),
-                                          (GLINT, 0.12, 0.45, 0.14, -2.4, 10)):
+    for fill, t0, t1, scale, shift, n in ((SHADE, 0.25, 0.88, 0.12, 4.0, 12),
+                                          (SHEEN, 0.04, 0.8, 0.4, -2.0, 18),
+                                          (GLINT, 0.1, 0.5, 0.14, -3.2, 12)):
         u, l = lock.outline(t0, t1, scale=scale, shift=shift, n=n)
         out.append((fill, u + l, {len(u) - 1}))
     return out
@@ -127,10 +127,10 @@ def paths(parts, mirror):
 
 
 def shapes():
-    a = lock_paths(Lock(straight(1, 11.0), taper(6.2, 7.4, 0.22)), False)
-    b = lock_paths(Lock(straight(1, 8.0), taper(5.6, 7.0, 0.34, 0.7)), True)
-    ca = lock_paths(Lock(curly(1, 5.5, 3.0, 3.0), taper(6.0, 7.0, 0.2)), False)
-    cb = lock_paths(Lock(curly(1, 6.5, 3.5, 2.0), taper(5.4, 6.6, 0.3, 0.7)), False)
+    a = lock_paths(Lock(straight(1, 12.0), taper(7.0, 10.5, 0.36, 0.62)), False)
+    b = lock_paths(Lock(straight(1, 9.0), taper(6.8, 10.0, 0.42, 0.55)), True)
+    ca = lock_paths(Lock(curly(1, 6.0, 3.0, 3.0), taper(6.8, 9.4, 0.3, 0.6)), False)
+    cb = lock_paths(Lock(curly(1, 6.5, 3.5, 2.0), taper(6.6, 9.0, 0.34, 0.55)), False)
     out = {}
     for direction, mirror in (("left", False), ("right", True)):
         out["A_" + direction] = paths(a, mirror)
@@ -206,14 +206,14 @@ def root_symbol():
 
 
 def base_symbol():
-    # the hair lying on the scalp between the root and the crown: a soft leaf pointing
-    # along +x, which the game turns towards the middle of the head
+    # the hair lying flat on the scalp around the root: a soft leaf along +x, which the
+    # game turns towards the middle of the head; it reaches further back (outwards, over
+    # the rim of the scalp) than forwards, so a hairline root does not spill onto the face
     return [
         '    <g id="HairBaseClip">',
-        '      <path fill="%s" d="M-5,0C-5,-9 4,-12.5 14,-12.5C25,-12.5 34,-6 38,0'
-        'C34,6 25,12.5 14,12.5C4,12.5 -5,9 -5,0Z"/>' % BODY,
-        '      <path fill="%s" d="M2,-4C8,-7 18,-7.5 28,-4C18,-5 8,-4.5 2,-4Z"/>' % SHEEN,
-        '      <path fill="%s" d="M4,4C10,6 20,6.5 30,3C20,4.5 10,4.5 4,4Z"/>' % SHADE,
+        '      <path fill="%s" d="M-26,0C-26,-10 -14,-16.5 -2,-16.5C9,-16.5 17,-9 19,0'
+        'C17,9 9,16.5 -2,16.5C-14,16.5 -26,10 -26,0Z"/>' % BODY,
+        '      <path fill="%s" d="M-18,-6C-10,-9.5 2,-10 12,-5C2,-7 -10,-6.5 -18,-6Z"/>' % SHEEN,
         "    </g>",
     ]
 

@@ -53,10 +53,15 @@ def main():
         sym, frame, over, tr = parse_item(item)
         frag = lib.flatten(sym, frame, over, a.tint)
         col, row = i % a.cols, i // a.cols
-        g = ET.Element("{%s}g" % svgflat.SVG_NS,
-                       {"transform": "translate(%g,%g) %s" % (col * cw + ox, row * ch + oy, tr)})
+        clip = ET.Element("{%s}clipPath" % svgflat.SVG_NS, {"id": "cell%d" % i})
+        ET.SubElement(clip, "{%s}rect" % svgflat.SVG_NS, {
+            "x": str(col * cw), "y": str(row * ch), "width": str(cw), "height": str(ch)})
+        body.append(clip)
+        cell = ET.Element("{%s}g" % svgflat.SVG_NS, {"clip-path": "url(#cell%d)" % i})
+        g = ET.SubElement(cell, "{%s}g" % svgflat.SVG_NS,
+                          {"transform": "translate(%g,%g) %s" % (col * cw + ox, row * ch + oy, tr)})
         g.append(frag)
-        body.append(g)
+        body.append(cell)
         label = ET.Element("{%s}text" % svgflat.SVG_NS, {
             "x": str(col * cw + 6), "y": str(row * ch + 16), "font-size": "13",
             "font-family": "sans-serif", "fill": "#5A3A31"})
