@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "game/HairEngine.h"
+#include "kit/utils/Geometry.h"
+#include "runtime/display/Random.h"
+
+namespace {
+
+// Stand-in strand artwork: a 100-px picture per shape label, so scales are easy to read.
+void registerStrandArt() {
+  auto& lib = rt::SymbolLibrary::instance();
+  if (lib.has("Test_StrandInside")) return;
+  auto inside = std::make_shared<rt::TimelineDef>();
+  int frame = 1;
+  for (const char* label : {"A_left", "A_right", "B_left", "B_right", "curlyA_left", "curlyA_right", "curlyB_left",
+                            "curlyB_right"}) {
+    inside->labels.emplace_back(label, frame);
+    rt::Placement p;
+    p.firstFrame = p.lastFrame = frame;
+    p.make = [curly = frame > 4] {
+      auto s = rt::Shape::create();
+      s->graphics().beginFill(0);
+      s->graphics().drawRect(0, -5, curly ? 80 : 100, 10);
+      s->graphics().endFill();
+      return s;
+    };
+    inside->placements.push_back(p);
+    ++frame;
+  }
+  inside->totalFrames = frame - 1;
+  lib.registerTimeline("Test_StrandInside", inside);
+  auto hair = std::make_shared<rt::TimelineDef>();
+  rt::Placement in;
+  in.name = "_inside";
+  in.make = [] { return rt::SymbolLibrary::instance().create("Test_StrandInside"); };
+  hair->placements.push_back(in);
+  lib.registerTimeline("HairClip", hair);
+  for (const char* name : {"HairRootClip", "HairBaseClip"}) {
+    auto def = std::make_shared<rt::TimelineDef>();
+    rt::Placement dot;
+    dot.make = [] {
+      auto s = rt::Shape::create();
+      s->graphics().beginFill(0x202020);
+      s->graphics().drawCircle(3, 0, 3);
+      return s;
+    };
+    def->placements.push_back(dot);
+    lib.registerTimeline(name, def);
+  }
+}
+
+std::shared_ptr<HairEngine> makeEngine(int clientId, std::vector<HairStyleRow> rows = {}) {
+  registerStrandArt();
+  auto engine = std::make_shared<HairEngine>();
+  auto clients = rt::MovieClip::create();
+  clients->setName("_clients");
+  for (const char* layer : {"_hairRootsContainer", "_hairBaseContainer", "_hairsContainer"}) {
+    auto c = rt::Sprite::create();
+    c->setName(layer);
+    clients->addChild(c);
+  }
+  engine->addChild(clients);
+  engine->_clientId = clientId;
+  engine->_t = std::make_unique<TuningData>(clientId);
+  if (!rows.empty()) engine->_t->INITIAL_HAIR_STYLE = std::move(rows);
+  engine->_currentToolColor = engine->_t->INITIAL_HAIR_COLOR;
+  engine->initHairs();
+  return engine;
+}
+
+void expectDepthOrder(const HairEngine& e) {
+  auto hairs = e.clientsLayer("_hairsContainer");
+  ASSERT_EQ(hairs->numChildren(), e._hairsDataLength);
+  for (int k = 0; k < e._hairsDataLength; ++k) {
+    if (k > 0) {
+      EXPECT_LE(e._hairsData[k - 1]->_depthScore, e._hairsData[k]->_depthScore);
+    }
+    EXPECT_EQ(hairs->getChildAt(k), e._hairsData[k]->_clip) << k;
+  }
+}
+
+}  // namespace
+
+TEST(HairStrands, SophiesStartingHairHasHerDyesAndIsStackedByDepth) {
+  auto e = makeEngine(1);
+  ASSERT_EQ(e->_hairsDataLength, 98);
+  std::map<std::string, int> dyes;
+  for (const auto& h : e->_hairsData) dyes[h->_color]++;
+  EXPECT_EQ(dyes, (std::map<std::string, int>{{"F2DA91", 95}, {"FFE362", 2}, {"de60d6", 1}}));
+  expectDepthOrder(*e);
+  for (const auto& h : e->_hairsData) {
+    // The first drawing pass applies every length: the picture is 100 px wide unscaled.
+    EXPECT_NEAR(h->_clip->scaleX(), h->_length / 100, 1e-9);
+    EXPECT_EQ(h->_clip->colorTransform().redOffset, std::stoi(h->_color.substr(0, 2), nullptr, 16));
+  }
+}
+
+TEST(HairStrands, VariationsFollowTheClientsList) {
+  rt::Random::seed(11);
+  auto sophie = makeEngine(1);
+  int a = 0;
+  for (const auto& h : sophie->_hairsData) a += h->_variation == "A";
+  EXPECT_GT(a, 98 * 0.5);
+  EXPECT_LT(a, 98 * 0.8);
+  auto pug = makeEngine(2);
+  for (const auto& h : pug->_hairsData) {
+    EXPECT_EQ(h->_variation, "B");
+    EXPECT_EQ(h->_color, "754c1a");
+  }
+  expectDepthOrder(*pug);
+}
+
+TEST(HairStrands, DirectionFromTheAngleWhenTheRowHasNone) {
+  struct Case {
+    double tipX, tipY;
+    const char* direction;
+  } cases[] = {
+      {50, 0, "left"},
+      {-50, 0, "right"},
+      {-50, 40, "right"},
+      {50, 40, "left"},
+      // Straight down is 89.991 game degrees (the 57.29 factor), inside (-90, 90).
+      {0, 50, "left"},
+      {0, -50, "left"},
+      // Just past the vertical on the left side.
+      {-0.01, 50, "right"},
+  };
+  std::vector<HairStyleRow> rows;
+  for (const auto& c : cases) rows.push_back({0, -60, c.tipX, -60 + c.tipY, "", std::nullopt, std::nullopt});
+  auto e = makeEngine(1, rows);
+  for (const auto& h : e->_hairsData) EXPECT_EQ(h->_direction, cases[h->_id].direction) << h->_id;
+}
+
+TEST(HairStrands, ShavedStrandHidesItsBaseAndGrowingShowsItAgain) {
+  auto e = makeEngine(1);
+  auto h = e->_hairsData[10];
+  h->_length = 0;
+  e->updateHairGfx({h});
+  EXPECT_FALSE(h->_hairBaseClip->visible());
+  EXPECT_TRUE(h->_hairRootClip->visible());
+  h->_length = 40;
+  e->updateHairGfx({h});
+  EXPECT_TRUE(h->_hairBaseClip->visible());
+  EXPECT_NEAR(h->_clip->scaleX(), 0.4, 1e-9);
+}
+
+TEST(HairStrands, ScaleIsKeptWhenOnlyTheShapeChanges) {
+  auto e = makeEngine(1);
+  auto h = e->_hairsData[0];
+  double before = h->_clip->scaleX();
+  h->_style = "curly";
+  h->updateClipShape(false);
+  e->updateHairGfx({h});
+  EXPECT_EQ(h->_clip->scaleX(), before);
+  // The drawn length now follows the narrower curly picture.
+  EXPECT_NEAR(h->_clip->getBounds(h->_clip.get()).width * h->_clip->scaleX(), h->_length * 0.8, 1e-6);
+}
+
+TEST(HairStrands, RedrawnStrandLosesAllItsRibbons) {
+  auto e = makeEngine(1);
+  auto h = e->_hairsData[5];
+  for (int i = 0; i < 2; ++i) {
+    auto r = std::make_shared<RibbonRecord>();
+    r->_clip = rt::MovieClip::create();
+    r->_hair = h.get();
+    e->addChild(r->_clip);
+    e->_ribbonsData.push_back(r);
+    h->_ribbonsNum++;
+  }
+  auto other = std::make_shared<RibbonRecord>();
+  other->_hair = e->_hairsData[6].get();
+  e->_hairsData[6]->_ribbonsNum = 1;
+  e->_ribbonsData.push_back(other);
+  e->updateHairGfx({h});
+  EXPECT_EQ(h->_ribbonsNum, 0);
+  ASSERT_EQ(e->_ribbonsData.size(), 1u);
+  EXPECT_EQ(e->_ribbonsData[0], other);
+}
+
+TEST(HairStrands, DepthPassResortsAfterATurn) {
+  auto e = makeEngine(1);
+  auto h = e->_hairsData.back();  // the deepest strand
+  // Pointing it away from the face centre drops its score.
+  rt::Point away = h->_startPoint + (h->_startPoint - e->_t->FACE_CENTER);
+  h->_rotation = Geometry::getLineAngle(h->_startPoint, away);
+  h->_endlessPoint = Geometry::getPolarPoint(h->_startPoint, 400, h->_rotation);
+  e->updateHairGfx({h});
+  e->updateHairDepth({h});
+  expectDepthOrder(*e);
+  EXPECT_NE(e->_hairsData.back(), h);
+}
