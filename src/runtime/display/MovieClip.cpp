@@ -15,7 +15,7 @@ void MovieClip::setTimeline(std::shared_ptr<const TimelineDef> def) {
   for (auto& [i, w] : old)
     if (auto obj = w.lock(); obj && obj->parentRaw() == this) removeChild(obj);
   _def = std::move(def);
-  _currentFrame = 1;
+  _currentFrame = 0;  // coming from before frame 1, so every frame-1 child is made
   _playing = true;
   enterFrame(1, true);
 }
@@ -131,6 +131,7 @@ void MovieClip::applyKey(DisplayObject& o, const Placement& p, int frame, bool e
 
 void MovieClip::enterFrame(int frame, bool runScripts) {
   bool changed = frame != _currentFrame;
+  int previous = _currentFrame;
   _currentFrame = frame;
   if (_def) {
     auto self = std::static_pointer_cast<DisplayObjectContainer>(shared_from_this());
@@ -163,6 +164,10 @@ void MovieClip::enterFrame(int frame, bool runScripts) {
         if (auto obj = found->second.lock()) applyKey(*obj, p, frame, false);
         continue;
       }
+      // A child that code removed stays away while the playhead moves on within its span;
+      // it comes back when the span is entered anew (from outside, or by going backwards).
+      bool wasInSpan = previous >= p.firstFrame && previous <= p.lastFrame;
+      if (wasInSpan && frame >= previous) continue;
       auto obj = p.make();
       if (!obj) continue;
       if (!p.name.empty()) obj->setName(p.name);
