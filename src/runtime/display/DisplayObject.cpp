@@ -217,14 +217,15 @@ void DisplayObject::dispatchEvent(Event& e) {
   std::vector<std::shared_ptr<DisplayObject>> chain{self};
   if (e.bubbles)
     for (auto p = parent(); p; p = p->parent()) chain.push_back(p);
+  // Pointer positions are in the target's space all the way up, as the game's handlers expect.
+  if (e.stageX != 0 || e.stageY != 0 || e.type.rfind("mouse", 0) == 0 || e.type == EventType::CLICK ||
+      e.type.rfind("roll", 0) == 0) {
+    Point l = e.target->globalToLocal({e.stageX, e.stageY});
+    e.localX = l.x;
+    e.localY = l.y;
+  }
   for (auto& o : chain) {
     e.currentTarget = o;
-    if (e.stageX != 0 || e.stageY != 0 || e.type.rfind("mouse", 0) == 0 || e.type == EventType::CLICK ||
-        e.type.rfind("roll", 0) == 0) {
-      Point l = o->globalToLocal({e.stageX, e.stageY});
-      e.localX = l.x;
-      e.localY = l.y;
-    }
     o->invokeListeners(e);
     if (e.propagationStopped) break;
   }
