@@ -204,6 +204,24 @@ TEST(PointerEvents, PressBubblesFromTheTopmostTarget) {
   EXPECT_TRUE(w.stage->pointerIsDown());
 }
 
+TEST(PointerEvents, LocalCoordinatesAreInTheTargetsSpaceWhileBubbling) {
+  auto stage = rt::Stage::create();
+  auto parent = boxSprite("parent", 100, 100, 200, 200);
+  auto child = boxSprite("child", 10, 10, 50, 50);
+  child->setScale(2);
+  parent->addChild(child);
+  stage->addChild(parent);
+  Lines got;
+  for (auto* o : {child.get(), parent.get()})
+    o->addEventListener(rt::EventType::MOUSE_DOWN, [&](rt::Event& e) {
+      got.push_back(e.currentTarget->name() + " " + std::to_string(int(e.localX)) + "," + std::to_string(int(e.localY)) +
+                    " stage " + std::to_string(int(e.stageX)) + "," + std::to_string(int(e.stageY)));
+    });
+  stage->queuePointerDown(130, 150);
+  stage->tick();
+  EXPECT_EQ(got, (Lines{"child 10,20 stage 130,150", "parent 10,20 stage 130,150"}));
+}
+
 TEST(PointerEvents, ClickOnlyWhenPressAndReleaseHitTheSameTarget) {
   struct Case {
     const char* what;

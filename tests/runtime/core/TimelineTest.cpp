@@ -286,6 +286,43 @@ TEST(TimelineChildren, LeavingASpanAndComingBackMakesANewInstance) {
   EXPECT_EQ(p.mc->getChildByName("a"), second);
 }
 
+TEST(TimelineChildren, ChildRemovedByCodeStaysAwayUntilItsSpanIsEnteredAgain) {
+  struct Case {
+    const char* what;
+    std::function<void(rt::MovieClip&)> after;  // run once "a" (span 1..5) was removed on frame 2
+    bool present;
+  };
+  const std::vector<Case> cases = {
+      {"the next frame", [](rt::MovieClip& m) { m.gotoAndPlay(3); }, false},
+      {"a jump forward within the span", [](rt::MovieClip& m) { m.gotoAndStop(5); }, false},
+      {"the same frame again", [](rt::MovieClip& m) { m.gotoAndStop(2); }, false},
+      {"back within the span", [](rt::MovieClip& m) { m.gotoAndStop(1); }, true},
+      {"out and into the span again", [](rt::MovieClip& m) { m.gotoAndStop(7); m.gotoAndStop(3); }, true},
+  };
+  for (const auto& c : cases) {
+    PlacedClip p;
+    p.mc->gotoAndStop(2);
+    auto a = p.mc->getChildByName("a");
+    p.mc->removeChild(a);
+    c.after(*p.mc);
+    EXPECT_EQ(p.mc->getChildByName("a") != nullptr, c.present) << c.what;
+  }
+}
+
+TEST(TimelineChildren, ChildRemovedByCodeReturnsWhenThePlayheadLoops) {
+  PlacedClip p;
+  auto stage = rt::Stage::create();
+  stage->addChild(p.mc);
+  p.mc->removeChild(p.mc->getChildByName("a"));
+  std::vector<bool> present;
+  for (int i = 0; i < 10; ++i) {
+    stage->tick();
+    present.push_back(p.mc->getChildByName("a") != nullptr);
+  }
+  // Frames 2..10 without it, then frame 1 of the next loop makes it anew.
+  EXPECT_EQ(present, (std::vector<bool>{false, false, false, false, false, false, false, false, false, true}));
+}
+
 TEST(TimelineChildren, StackedByDepthBelowChildrenAddedByCode) {
   PlacedClip p;
   auto mine = rt::Sprite::create();
