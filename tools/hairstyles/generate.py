@@ -306,6 +306,7 @@ PUG_ROWS, PUG_LEFT = 84, 36
 PUG_TUFT = 112.5  # three quarters of the longest a tuft may grow
 PUG_SHORTEST = 54.0
 WHORL = (4.0, -74.7)
+PUG_TOP = -300.0  # highest a tuft's tip may reach, so the fur stays on the stage
 
 
 def pug_on_head(p):
@@ -317,11 +318,13 @@ def pug_on_head(p):
     if a < -15 or a > 195:
         # the top half of the head: anywhere but the middle of the forehead's lower part
         return r > 35 or y < -100
-    if 60 < a < 120:
+    if 72 < a < 108:
         # under the chin: only the rim
         return r > 176
-    # cheeks: the rim only, clear of the eyes and the muzzle
-    return r > 158
+    if 30 < a < 150:
+        return False  # the jaw beside the muzzle stays bare
+    # cheeks: the very rim only, clear of the eyes and the muzzle
+    return r > 170
 
 
 def pug_tuft(rng, p):
@@ -332,6 +335,8 @@ def pug_tuft(rng, p):
     out = min(1.0, dist(p, WHORL) / 170.0)
     side = 1.0 if p[0] >= WHORL[0] else -1.0
     down = side * 55.0 * out ** 0.8 * min(1.0, abs(p[0] - WHORL[0]) / 40.0)
+    if p[1] > CENTER[1] + 40:
+        down *= 0.45  # cheek fur sticks out sideways rather than hanging over the mask
     swirl = 40.0 * math.exp(-dist(p, WHORL) / 50.0)
     angle = radial + down + swirl + rng.uniform(-7, 7)
     below = p[1] - CENTER[1]
@@ -369,6 +374,12 @@ def make_pug(seed=20240612):
     for p in roots:
         p = (r2(p[0]), r2(p[1]))
         angle, length = pug_tuft(rng, p)
+        # Tufts on the very top lie down sideways rather than stand up off the stage.
+        lean = 1.0 if ((angle + 180) % 360 - 180) > -90 else -1.0
+        for _ in range(90):
+            if polar(p, length, angle)[1] >= PUG_TOP:
+                break
+            angle += lean
         tip = polar(p, length, angle)
         tip = (r2(tip[0]), r2(tip[1]))
         direction, clarity = pug_direction_preference(line_angle(p, tip))
