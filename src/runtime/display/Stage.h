@@ -20,6 +20,9 @@ class Stage : public DisplayObjectContainer {
   int stageWidth() const { return _width; }
   int stageHeight() const { return _height; }
   double frameRate() const { return _frameRate; }
+  /// The address the program was loaded from; an installed program's has no host part.
+  const std::string& loaderURL() const { return _loaderURL; }
+  void setLoaderURL(std::string url) { _loaderURL = std::move(url); }
   void setFrameRate(double f) { _frameRate = f; }
   StageQuality quality() const { return _quality; }
   void setQuality(StageQuality q) { _quality = q; invalidate(); }
@@ -92,6 +95,7 @@ class Stage : public DisplayObjectContainer {
   void advanceTimelines();
 
   int _width, _height;
+  std::string _loaderURL = "app:/snip-and-style";
   double _frameRate;
   StageQuality _quality = StageQuality::High;
   std::deque<QueuedInput> _input;
