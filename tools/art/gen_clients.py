@@ -417,9 +417,12 @@ P_NOSE = "#1C1412"
 P_TONGUE = "#FF8FA3"
 P_TONGUE_DARK = "#E0607C"
 P_MOUTH_IN = "#6E2433"
+P_LID = "#5E4C44"
+P_LINE = "#0C0706"
+P_PAD = "#4A3B35"
 
 P_EYE_X = 74
-P_EYE_Y = -6
+P_EYE_Y = -14
 
 P_HEAD = ("M0,-238C104,-238 186,-170 188,-72C190,-10 186,44 166,86"
           "C140,136 80,150 0,150C-80,150 -140,136 -166,86"
@@ -467,13 +470,14 @@ def p_eye_open(side, f=0.0, tilt=0.0, g=0.0, r=34, look=(0, 2)):
 
 
 def p_eye_closed(side, arch=-1.0, squeeze=False):
+    # on the dark mask a closed eye is a black line with a soft lighter lid around it
     cx, cy = side * P_EYE_X, P_EYE_Y + 4
     if squeeze:
         pts = [(cx + side * 22, cy - 14), (cx - side * 20, cy), (cx + side * 22, cy + 12)]
-        return [path("M%s,%sL%s,%sL%s,%s" % tuple(fmt(v) for p in pts for v in p),
-                     "none", "#120C0A", 6)]
-    d = qd((cx - 28, cy), (cx, cy - arch * 18), (cx + 28, cy))
-    return [path(d, "none", "#120C0A", 6)]
+        d = "M%s,%sL%s,%sL%s,%s" % tuple(fmt(v) for p in pts for v in p)
+    else:
+        d = qd((cx - 28, cy), (cx, cy - arch * 18), (cx + 28, cy))
+    return [path(d, "none", P_LID, 12), path(d, "none", P_LINE, 5.5)]
 
 
 def p_brow(side, lift=0.0, tilt=0.0):
@@ -486,11 +490,11 @@ def p_brow(side, lift=0.0, tilt=0.0):
 
 def p_mouth(kind, pop=1.0):
     out = []
-    y = 92
+    y = 74
     if kind in ("neutral", "sad"):
         dy = -6 if kind == "sad" else 4
-        out.append(path(line_d([(-44, y + 2 - dy * 0.4), (-22, y + dy), (0, y - 2)]), "none", "#120C0A", 3.4))
-        out.append(path(line_d([(0, y - 2), (22, y + dy), (44, y + 2 - dy * 0.4)]), "none", "#120C0A", 3.4))
+        out.append(path(line_d([(-44, y + 2 - dy * 0.4), (-22, y + dy), (0, y - 2)]), "none", P_LINE, 4))
+        out.append(path(line_d([(0, y - 2), (22, y + dy), (44, y + 2 - dy * 0.4)]), "none", P_LINE, 4))
     elif kind in ("smile", "happy"):
         w = 52 if kind == "happy" else 46
         if kind == "happy":
@@ -505,8 +509,8 @@ def p_mouth(kind, pop=1.0):
             out.append(path(tongue, P_TONGUE, "#120C0A", 2.6))
             out.append(path(line_d([(0, y + 14), (0, y + 34 * pop)]), "none", P_TONGUE_DARK, 3))
         else:
-            out.append(path(line_d([(-w, y - 8), (-24, y + 10), (0, y + 2)]), "none", "#120C0A", 3.4))
-            out.append(path(line_d([(0, y + 2), (24, y + 10), (w, y - 8)]), "none", "#120C0A", 3.4))
+            out.append(path(line_d([(-w, y - 8), (-24, y + 10), (0, y + 2)]), "none", P_LINE, 4))
+            out.append(path(line_d([(0, y + 2), (24, y + 10), (w, y - 8)]), "none", P_LINE, 4))
             tongue = smooth([(-10, y + 5), (10, y + 5), (12, y + 20 * pop), (0, y + 28 * pop),
                              (-12, y + 20 * pop)], {0, 1})
             out.append(path(tongue, P_TONGUE, "#120C0A", 2.4))
@@ -562,12 +566,14 @@ def p_face(mood, stage):
         elif mood == "blower":
             parts += p_eye_closed(s, 0, squeeze=True)
     # the muzzle: nose, its shine and the line down to the mouth
-    parts.append(path("M0,30C24,30 40,36 40,50C40,66 20,74 0,78C-20,74 -40,66 -40,50C-40,36 -24,30 0,30Z",
-                      P_NOSE, "#120C0A", 2))
-    parts.append(path("M-18,40C-10,36 10,36 18,40C10,42 -10,42 -18,40Z", "#5C4C46"))
     for s in (-1, 1):
-        parts.append(ellipse(s * 14, 56, 6, 4, "#000000"))
-    parts.append(path(line_d([(0, 78), (0, 90)]), "none", "#120C0A", 3.2))
+        parts.append(ellipse(s * 24, 74, 34, 24, P_PAD))
+    parts.append(path("M0,12C24,12 40,18 40,32C40,48 20,56 0,60C-20,56 -40,48 -40,32C-40,18 -24,12 0,12Z",
+                      P_NOSE, "#120C0A", 2))
+    parts.append(path("M-18,22C-10,18 10,18 18,22C10,24 -10,24 -18,22Z", "#5C4C46"))
+    for s in (-1, 1):
+        parts.append(ellipse(s * 14, 38, 6, 4, "#000000"))
+    parts.append(path(line_d([(0, 60), (0, 72)]), "none", "#120C0A", 3.2))
     mouth = {"neutral": "neutral", "smile": "smile", "happy": "happy", "sad": "sad",
              "surprised": "o", "blower": "eee"}[mood]
     parts += p_mouth(mouth, 1.1 if pop else 1.0)
@@ -628,8 +634,12 @@ def p_body_state2():
     out.append(path("M-60,220C-40,200 40,200 60,220C70,300 60,380 50,430L-50,430C-60,380 -70,300 -60,220Z",
                     P_FAWN_LIGHT))
     for s in (-1, 1):
+        # front legs: only their sides are outlined, their tops melt into the chest
         leg = "M-150,300C-160,340 -166,390 -168,430L-110,430C-108,390 -106,350 -100,312Z"
-        out.append(path(mirror_path(leg) if s > 0 else leg, P_FAWN, OUT, OW))
+        sides = ("M-150,300C-160,340 -166,390 -168,430", "M-110,430C-108,390 -106,350 -100,312")
+        out.append(path(mirror_path(leg) if s > 0 else leg, P_FAWN))
+        for d in sides:
+            out.append(path(mirror_path(d) if s > 0 else d, "none", OUT, OW))
     # a candy-pink bandana with white dots and a butter tag
     band = ("M-122,146C-70,176 70,176 122,146C130,160 128,176 118,186"
             "C80,206 40,214 0,286C-40,214 -80,206 -118,186C-128,176 -130,160 -122,146Z")
