@@ -1,0 +1,296 @@
+// The stage renderer: redraws limited to what changed, giving the same pixels as a full
+// redraw; bitmap caching; masks, blend modes and broken trees.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "RenderTestSupport.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/Trace.h"
+#include "runtime/render/RenderCache.h"
+#include "runtime/render/Renderer.h"
+
+using namespace rt;
+using rendertest::pixelAt;
+
+namespace {
+
+std::shared_ptr<Shape> disc(double x, double y, double r, uint32_t rgb, double alpha = 1) {
+  auto s = Shape::create();
+  s->graphics().lineStyle(2, 0x202020);
+  s->graphics().beginFill(rgb, alpha);
+  s->graphics().drawCircle(0, 0, r);
+  s->graphics().endFill();
+  s->setPosition(x, y);
+  return s;
+}
+
+struct Surface {
+  cairo_surface_t* s;
+  Surface(int w, int h) : s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
+  ~Surface() { cairo_surface_destroy(s); }
+  operator cairo_surface_t*() const { return s; }
+};
+
+/// A stage with a few overlapping objects, drawn once by a window-sized renderer.
+struct World {
+  std::shared_ptr<Stage> stage = Stage::create();
+  std::shared_ptr<Sprite> group = Sprite::create();
+  std::shared_ptr<Shape> a = disc(100, 100, 40, 0xFF8040), b = disc(130, 110, 30, 0x40A0FF, 0.7);
+  std::shared_ptr<Shape> far = disc(650, 420, 30, 0x80FF80);
+  StageRenderer renderer{*stage};
+  Surface target{1080, 720};
+  World() {
+    group->addChild(a);
+    group->addChild(b);
+    group->setRotation(10);
+    stage->addChild(group);
+    stage->addChild(far);
+    renderer.setDeviceSize(1080, 720);
+    renderer.render(target);
+  }
+  /// What a full redraw of the current state looks like.
+  void expectSameAsFullRedraw() {
+    Surface full(1080, 720);
+    StageRenderer fresh(*stage);
+    fresh.setDeviceSize(1080, 720);
+    fresh.renderAll(full);
+    auto d = rendertest::compareSurfaces(target, full, 1);
+    EXPECT_EQ(d.differing, 0) << "largest difference " << d.largest;
+  }
+};
+
+TEST(StageRenderer, TheFirstRenderDrawsEverythingAndANoChangeTickNothing) {
+  World w;
+  EXPECT_EQ(pixelAt(w.target, 150, 150), 0xFFFF8040u);  // the first disc at 1.5 × scale
+  EXPECT_EQ(pixelAt(w.target, 5, 5), 0xFFFFFFFFu);      // white background
+  w.stage->tick();
+  EXPECT_TRUE(w.renderer.render(w.target).empty());
+  w.stage->tick();
+  EXPECT_TRUE(w.renderer.render(w.target).empty());
+}
+
+struct Change {
+  const char* name;
+  void (*apply)(World&);
+};
+
+class DirtyRedraw : public ::testing::TestWithParam<Change> {};
+
+TEST_P(DirtyRedraw, GivesTheSamePixelsAsAFullRedraw) {
+  World w;
+  GetParam().apply(w);
+  auto rects = w.renderer.render(w.target);
+  ASSERT_FALSE(rects.empty());
+  double area = 0;
+  for (const auto& r : rects) area += r.width * r.height;
+  EXPECT_LT(area, 1080.0 * 720 / 2) << "redrew most of the screen";
+  w.expectSameAsFullRedraw();
+  // And the next, unchanged, tick draws nothing.
+  w.stage->tick();
+  EXPECT_TRUE(w.renderer.render(w.target).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, DirtyRedraw,
+    ::testing::Values(Change{"moveChild", [](World& w) { w.a->setPosition(160, 60); }},
+                      Change{"moveParent", [](World& w) { w.group->setPosition(40, 30); }},
+                      Change{"hideChild", [](World& w) { w.b->setVisible(false); }},
+                      Change{"removeChild", [](World& w) { w.group->removeChild(w.a); }},
+                      Change{"addChild", [](World& w) { w.group->addChild(disc(60, 160, 20, 0xFF00FF)); }},
+                      Change{"restack", [](World& w) { w.group->setChildIndex(w.b, 0); }},
+                      Change{"recolour", [](World& w) {
+                               ColorTransform ct;
+                               ct.redOffset = 100;
+                               w.b->setColorTransform(ct);
+                             }},
+                      Change{"redrawGraphics", [](World& w) {
+                               w.a->graphics().clear();
+                               w.a->graphics().beginFill(0x000000);
+                               w.a->graphics().drawRect(-10, -10, 80, 20);
+                               w.a->graphics().endFill();
+                             }},
+                      Change{"shadowOnParent", [](World& w) {
+                               w.group->setFilters({DropShadowFilter{.distance = 10, .blurX = 8, .blurY = 8}});
+                             }},
+                      Change{"moveInsideShadowedParent", [](World& w) {
+                               w.group->setFilters({DropShadowFilter{.distance = 10, .blurX = 8, .blurY = 8}});
+                               w.renderer.render(w.target);
+                               w.a->setX(60);
+                             }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StageRenderer, SkipsObjectsOutsideTheRedrawnArea) {
+  World w;
+  w.a->setX(90);
+  w.renderer.render(w.target);
+  EXPECT_GE(w.renderer.lastSkipped(), 1u);  // the far disc was not visited
+  w.expectSameAsFullRedraw();
+}
+
+TEST(StageRenderer, ResizingTheDeviceRedrawsEverythingAtTheNewScale) {
+  World w;
+  Surface small(360, 480);
+  w.renderer.setDeviceSize(360, 480);
+  auto rects = w.renderer.render(small);
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0], (Rect{0, 0, 360, 480}));
+  // Non-uniform stretch: x halves, y stays.
+  EXPECT_EQ(pixelAt(small, 30, 100), 0xFFFF8040u);  // the first disc turned with its parent
+  EXPECT_EQ(w.renderer.stageToDevice(), Matrix::scaling(0.5, 1));
+}
+
+TEST(StageRenderer, TheStageBackgroundFillsClearedAreas) {
+  World w;
+  w.stage->setOpaqueBackground(0x102030);
+  w.renderer.render(w.target);
+  EXPECT_EQ(pixelAt(w.target, 5, 5), 0xFF102030u);
+  w.a->setX(300);
+  w.renderer.render(w.target);
+  EXPECT_EQ(pixelAt(w.target, 150, 150), 0xFF102030u);
+  w.expectSameAsFullRedraw();
+}
+
+TEST(StageRenderer, BitmapCacheIsReusedWhenOnlyMovedAndRemadeWhenScaledOrChanged) {
+  World w;
+  w.group->setCacheAsBitmap(true);
+  auto outer = Sprite::create();
+  w.stage->addChild(outer);
+  outer->addChild(w.group);
+  w.renderer.render(w.target);
+  RenderCache* rc = w.group->renderCache();
+  ASSERT_TRUE(rc && rc->bitmap);
+  uint64_t version = rc->bitmapVersion;
+
+  outer->setPosition(100, 50);
+  w.renderer.render(w.target);
+  EXPECT_EQ(rc->bitmapVersion, version);  // moved only: the picture stays
+  w.expectSameAsFullRedraw();
+
+  outer->setScale(1.5);
+  w.renderer.render(w.target);
+  EXPECT_EQ(rc->bitmapMatrix.a, w.group->concatenatedMatrix().then(w.renderer.stageToDevice()).a);
+
+  version = rc->bitmapVersion;
+  w.b->setAlpha(0.2);
+  w.renderer.render(w.target);
+  EXPECT_NE(rc->bitmapVersion, version);
+  w.expectSameAsFullRedraw();
+}
+
+TEST(StageRenderer, MaskShowsTheObjectOnlyWhereTheMaskIsAndIsNotDrawnItself) {
+  auto st = Stage::create();
+  auto pic = Shape::create();
+  pic->graphics().beginFill(0xFF0000);
+  pic->graphics().drawRect(0, 0, 400, 400);
+  pic->graphics().endFill();
+  st->addChild(pic);
+  auto m = Shape::create();
+  m->graphics().beginFill(0x00FF00);
+  m->graphics().drawRect(0, 0, 100, 100);
+  m->graphics().endFill();
+  m->setPosition(200, 200);
+  st->addChild(m);
+  pic->setMask(m);
+  StageRenderer r(*st);
+  Surface s(720, 480);
+  r.render(s);
+  EXPECT_EQ(pixelAt(s, 250, 250), 0xFFFF0000u);  // inside the mask: the picture, not the mask's green
+  EXPECT_EQ(pixelAt(s, 50, 50), 0xFFFFFFFFu);    // outside the mask
+  EXPECT_EQ(pixelAt(s, 450, 450), 0xFFFFFFFFu);  // the mask beyond the picture is not drawn
+
+  m->setX(20);  // moving the mask alone redraws both places
+  r.render(s);
+  EXPECT_EQ(pixelAt(s, 50, 250), 0xFFFF0000u);
+  EXPECT_EQ(pixelAt(s, 250, 250), 0xFFFFFFFFu);
+}
+
+struct BlendCase {
+  BlendMode mode;
+  uint32_t expected;
+};
+
+class Blend : public ::testing::TestWithParam<BlendCase> {};
+
+TEST_P(Blend, CombinesWithWhatIsBelow) {
+  auto st = Stage::create();
+  st->setOpaqueBackground(0x808080);
+  auto top = Shape::create();
+  top->graphics().beginFill(0xFF4000);
+  top->graphics().drawRect(0, 0, 100, 100);
+  top->graphics().endFill();
+  top->setBlendMode(GetParam().mode);
+  st->addChild(top);
+  Surface s(720, 480);
+  StageRenderer r(*st);
+  r.render(s);
+  uint32_t p = pixelAt(s, 50, 50);
+  for (int shift = 0; shift < 32; shift += 8)
+    EXPECT_NEAR(double((p >> shift) & 0xFF), double((GetParam().expected >> shift) & 0xFF), 1.5) << std::hex << p;
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, Blend,
+                         ::testing::Values(BlendCase{BlendMode::Normal, 0xFFFF4000},
+                                           BlendCase{BlendMode::Layer, 0xFFFF4000},
+                                           BlendCase{BlendMode::Multiply, 0xFF802000},
+                                           BlendCase{BlendMode::Screen, 0xFFFFA080},
+                                           BlendCase{BlendMode::Add, 0xFFFFC080},
+                                           BlendCase{BlendMode::Erase, 0x00000000}));
+
+TEST(StageRenderer, BrokenTreesDrawWhatTheyCanWithoutCrashing) {
+  auto st = Stage::create();
+  auto parent = Sprite::create();
+  auto child = disc(100, 100, 50, 0x0000FF);
+  parent->addChild(child);
+  st->addChild(parent);
+  child->setMask(parent);  // a mask that contains what it masks
+  auto flat = disc(300, 300, 50, 0xFF0000);
+  flat->setScaleX(0);
+  st->addChild(flat);
+  auto lost = disc(400, 300, 50, 0xFF0000);
+  lost->setX(std::nan(""));
+  st->addChild(lost);
+  auto ok = disc(600, 100, 40, 0x00FF00);
+  st->addChild(ok);
+  Surface s(720, 480);
+  StageRenderer r(*st);
+  setTraceToStderr(false);
+  r.render(s);
+  setTraceToStderr(true);
+  EXPECT_EQ(pixelAt(s, 600, 100), 0xFF00FF00u);
+  EXPECT_EQ(pixelAt(s, 300, 300), 0xFFFFFFFFu);
+}
+
+TEST(StageRenderer, WriteStagePngWritesThePictureAndFailsCleanly) {
+  auto st = Stage::create();
+  st->addChild(disc(360, 240, 100, 0x123456));
+  std::string path = ::testing::TempDir() + "stage_picture.png";
+  ASSERT_TRUE(writeStagePng(*st, 360, 240, path));
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(png), 360);
+  EXPECT_EQ(pixelAt(png, 180, 120) & 0xFFFFFF, 0x123456u);
+  cairo_surface_destroy(png);
+  std::remove(path.c_str());
+
+  setTraceToStderr(false);
+  clearTraceLog();
+  EXPECT_FALSE(writeStagePng(*st, 10, 10, "/nonexistent-dir/x.png"));
+  EXPECT_TRUE(traceContains("writeStagePng"));
+  EXPECT_FALSE(writeStagePng(*st, 0, 10, path));
+  setTraceToStderr(true);
+}
+
+TEST(StageRenderer, ASidePictureDoesNotDisturbTheWindowsRedraws) {
+  World w;
+  w.a->setX(300);
+  std::string path = ::testing::TempDir() + "side.png";
+  ASSERT_TRUE(writeStagePng(*w.stage, 100, 100, path));
+  std::remove(path.c_str());
+  w.renderer.render(w.target);
+  w.expectSameAsFullRedraw();
+}
+
+}  // namespace
