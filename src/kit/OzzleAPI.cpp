@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "kit/KitRoot.h"
+#include "kit/components/Tracker.h"
+#include "kit/utils/HostUtils.h"
 #include "runtime/display/Trace.h"
 
 KitRoot* KitRoot::of(rt::DisplayObject& o) { return dynamic_cast<KitRoot*>(o.root().get()); }
@@ -55,10 +57,30 @@ void OzzleAPI::setSize() {
 }
 
 void OzzleAPI::handleAnalytics(const std::string& kind, const std::optional<std::string>& name) {
-  // The host of a game that runs from the device is always "offline", so no report is sent.
-  (void)kind;
-  (void)name;
-  if (_settings->_hostURL.value_or("offline") == "offline") return;
+  // An installed game's host is always "offline", so in practice nothing is reported.
+  auto host = HostUtils::getHostName(*_root);
+  if (host == "offline") return;
+  auto send = [&](std::string page) {
+    rt::trace("analytics", _analyticsProvider, kind, page);
+    _sentReports.push_back({_analyticsProvider, kind, std::move(page)});
+  };
+  if (_analyticsProvider == "mochi") {
+    if (kind == "startplay" || kind == "endplay") send("");
+    else if (kind == "event") send(name.value_or(""));
+  } else if (_analyticsProvider == "google") {
+    if (kind == "init") {
+      _googleTrackerMade = true;
+      send(_settings->_GAPropertyID);
+    } else if (!_googleTrackerMade) {
+      return;  // page views before the tracker exists are dropped
+    } else if (kind == "startplay") {
+      send("/startPlay");
+    } else if (kind == "endplay") {
+      send("/endPlay");
+    } else if (kind == "event") {
+      send("/" + name.value_or(""));
+    }
+  }
 }
 
 std::shared_ptr<rt::SoundChannel> OzzleAPI::playSound(rt::DisplayObject& root,
@@ -91,4 +113,26 @@ void OzzleAPI::toggleSound(rt::DisplayObject& root) {
   } catch (const std::exception&) {
     rt::trace("Error toggling sound");
   }
+}
+
+void OzzleAPI::addClick(rt::DisplayObject& root, const std::string& medium) {
+  OzzleAPI* api = KitRoot::api(root);
+  if (!api) throw std::logic_error("addClick: the root has no facade");
+  Tracker::addClick(medium, *api->_settings);
+}
+
+void OzzleAPI::initAnalytics(rt::DisplayObject& root, const std::string& provider) {
+  try {
+    OzzleAPI* api = KitRoot::api(root);
+    if (!api) throw std::logic_error("no facade");
+    api->_analyticsProvider = provider;
+    Tracker::startAnalytics(root);
+  } catch (const std::exception&) {
+    rt::trace("Error initializing analytics");
+  }
+}
+
+void OzzleAPI::trackAnalyticsEvent(rt::DisplayObject& root, const std::string& kind,
+                                   const std::optional<std::string>& name) {
+  Tracker::trackEvent(root, kind, name);
 }

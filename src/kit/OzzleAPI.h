@@ -39,7 +39,21 @@ class OzzleAPI : public rt::MovieClip {
   static std::shared_ptr<rt::SoundChannel> playSound(rt::DisplayObject& root, const std::shared_ptr<SoundOptions>& options);
   static void stopSound(rt::DisplayObject& root, const SoundOptions& options);
   static void toggleSound(rt::DisplayObject& root);
+  /// Reports a click on a promotional control (leads nowhere in this edition).
+  static void addClick(rt::DisplayObject& root, const std::string& medium);
+  /// Sets the analytics provider and starts it; logs "Error initializing analytics" on failure.
+  static void initAnalytics(rt::DisplayObject& root, const std::string& provider);
+  static void trackAnalyticsEvent(rt::DisplayObject& root, const std::string& kind,
+                                  const std::optional<std::string>& name = std::nullopt);
+
+  /// What an analytics report would send: a page name ("/startPlay") or a provider report.
+  /// No outside service is linked into this edition, so reports go to the debug log.
+  struct AnalyticsReport {
+    std::string provider, kind, page;
+  };
+  std::vector<AnalyticsReport> _sentReports;
 
  private:
   rt::DisplayObject* _root;
+  bool _googleTrackerMade = false;
 };
