@@ -158,6 +158,7 @@ void Stage::handle(const QueuedInput& in) {
   switch (in.kind) {
     case K::Down: {
       _pointer = {in.x, in.y};
+      _pointerSeen = true;
       _pointerDown = true;
       auto t = hitTarget(in.x, in.y);
       updateOver(t);
@@ -170,6 +171,7 @@ void Stage::handle(const QueuedInput& in) {
     }
     case K::Up: {
       _pointer = {in.x, in.y};
+      _pointerSeen = true;
       _pointerDown = false;
       auto t = hitTarget(in.x, in.y);
       updateOver(t);
@@ -181,6 +183,7 @@ void Stage::handle(const QueuedInput& in) {
     }
     case K::Move: {
       _pointer = {in.x, in.y};
+      _pointerSeen = true;
       auto t = hitTarget(in.x, in.y);
       updateOver(t);
       pointerEvent(EventType::MOUSE_MOVE, t, true);
@@ -289,6 +292,9 @@ void Stage::tick() {
     _timers.erase(it);
     t.fn();
   }
+  // The tree may have moved under a pointer that did not: a closed window's button must
+  // not keep the hand cursor, a clip sliding in under the pointer is hovered at once.
+  if (_pointerSeen) updateOver(hitTarget(_pointer.x, _pointer.y));
 }
 
 // --- changes ----------------------------------------------------------------------------------

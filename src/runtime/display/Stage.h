@@ -51,7 +51,8 @@ class Stage : public DisplayObjectContainer {
   void setFocus(const std::shared_ptr<DisplayObject>& o);
 
   // --- time ------------------------------------------------------------------------------------
-  /// One tick: input, timelines, tick listeners, then due timers.
+  /// One tick: input, timelines, tick listeners, due timers, then the hover under a still
+  /// pointer is checked again (objects that moved or left send out and over events).
   void tick();
   uint64_t tickCount() const { return _tickCount; }
   /// Stage time in milliseconds: tick count × 1000 / frame rate.
@@ -101,6 +102,7 @@ class Stage : public DisplayObjectContainer {
   std::deque<QueuedInput> _input;
   Point _pointer{0, 0};
   bool _pointerDown = false;
+  bool _pointerSeen = false;  // a pointer event has given a position to hover at
   std::weak_ptr<DisplayObject> _downTarget, _overTarget, _focus;
   uint64_t _tickCount = 0;
   std::vector<Timer> _timers;
