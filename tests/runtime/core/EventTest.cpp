@@ -286,6 +286,29 @@ TEST(PointerEvents, HandCursorFollowsButtonMode) {
   }
 }
 
+TEST(PointerEvents, HoverFollowsTheTreeUnderAStillPointer) {
+  PointerWorld w;
+  w.a->setButtonMode(true);
+  w.listenAll({rt::EventType::MOUSE_OVER, rt::EventType::MOUSE_OUT});
+  w.a->addEventListener(rt::EventType::CLICK, [&](rt::Event&) { w.root->removeChild(w.a); });
+  w.moveTo(75, 75);
+  ASSERT_TRUE(w.stage->wantsHandCursor());
+  w.log.lines.clear();
+  w.stage->queuePointerDown(75, 75);
+  w.stage->queuePointerUp(75, 75);
+  w.stage->tick();
+  EXPECT_FALSE(w.stage->wantsHandCursor()) << "the clicked button left the stage";
+  EXPECT_EQ(w.stage->pointerTarget(), w.stage);
+  EXPECT_EQ(w.log.lines, (Lines{"a:mouseOut@a"}));
+  w.log.lines.clear();
+  // Something slides in under the pointer: hovered on the next tick without a move.
+  w.b->setX(0);
+  w.stage->tick();
+  EXPECT_EQ(w.log.lines, (Lines{"b:mouseOver@b"}));
+  w.stage->tick();
+  EXPECT_EQ(w.log.lines, (Lines{"b:mouseOver@b"})) << "nothing new while nothing changes";
+}
+
 // parent > { child > leaf shape, leaf sprite }
 struct Subtree {
   std::shared_ptr<rt::Sprite> parent = rt::Sprite::create(), child = rt::Sprite::create(), leaf = rt::Sprite::create();
