@@ -143,8 +143,8 @@ void TextLayout::ensureLines() const {
   _width = 0;
   // Paragraph alignment is that of the paragraph's first character.
   auto alignAt = [&](int byte) {
-    for (const auto& s : _spans)
-      if (byte >= s.startByte && byte < s.endByte) return s.format.align;
+    auto it = std::upper_bound(_spans.begin(), _spans.end(), byte, [](int b, const Span& s) { return b < s.endByte; });
+    if (it != _spans.end()) return it->format.align;
     return _spans.empty() ? _base.align : _spans.back().format.align;
   };
   PangoLayoutIter* it = pango_layout_get_iter(_layout);

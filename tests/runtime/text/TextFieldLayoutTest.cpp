@@ -53,6 +53,17 @@ TEST(TextFieldLayout, LongerTextIsWider) {
   EXPECT_GT(field("Snip", 40)->textWidth(), 1.8 * shortText->textWidth());
 }
 
+TEST(TextFieldLayout, FaceIsAppliedAndUnknownFacesFallBack) {
+  auto withFace = [](const char* face) {
+    auto tf = field("");
+    tf->setHtmlText(std::string("<font face=\"") + face + "\">Hairdresser</font>");
+    return tf->textWidth();
+  };
+  double standard = field("Hairdresser")->textWidth();
+  EXPECT_NEAR(withFace("NoSuchFace"), standard, 1e-6);
+  EXPECT_GT(std::abs(withFace("DejaVu Sans") - standard), 2);
+}
+
 TEST(TextFieldLayout, LinesCountBreaks) {
   auto tf = field("a\nb\nc");
   EXPECT_EQ(tf->numLines(), 3);
