@@ -102,9 +102,9 @@ def lock_paths(lock, split_tip):
     upper, lower = lock.outline(0.0, 1.0)
     if split_tip:
         # a fork near the tip: the tuft ends in two points, the second one on the +y flank
-        notch = lock.edge(0.8, 1, 0.0, 0.6)
-        tip_b = lock.edge(0.92, 1, 0.0, 3.4)
-        keep = [p for p in lower if p[0] < lock.frame(0.78)[0]]
+        notch = lock.edge(0.76, 1, 0.0, 0.8)
+        tip_b = lock.edge(0.9, 1, 0.0, 5.0)
+        keep = [p for p in lower if p[0] < lock.frame(0.72)[0]]
         pts = upper + [notch, tip_b] + keep
         n_up = len(upper)
         corners = {0, n_up - 1, n_up, n_up + 1, len(pts) - 1}
@@ -128,7 +128,7 @@ def paths(parts, mirror):
 
 def shapes():
     a = lock_paths(Lock(straight(1, 12.0), taper(7.0, 10.5, 0.36, 0.62)), False)
-    b = lock_paths(Lock(straight(1, 9.0), taper(6.8, 10.0, 0.42, 0.55)), True)
+    b = lock_paths(Lock(straight(1, 9.0), taper(7.0, 10.5, 0.45, 0.45)), True)
     ca = lock_paths(Lock(curly(1, 6.0, 3.0, 3.0), taper(6.8, 9.4, 0.3, 0.6)), False)
     cb = lock_paths(Lock(curly(1, 6.5, 3.5, 2.0), taper(6.6, 9.0, 0.34, 0.55)), False)
     out = {}
