@@ -1,6 +1,7 @@
 #include "runtime/display/DisplayObject.h"
 
 #include <cmath>
+#include <utility>
 
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Stage.h"
@@ -243,15 +244,32 @@ void DisplayObject::listenersChanged(const std::string& type, bool hasAny) {
 
 void DisplayObject::setStage(Stage* s) {
   if (_stage == s) return;
-  Stage* old = _stage;
+  if (!s) return leaveStage({});
   _stage = s;
-  if (s) {
-    s->markDirty(this);
-  } else if (old && _renderCache) {
-    old->addDirtyRect(_renderCache->lastStageBounds);
-  }
-  Event e(s ? EventType::ADDED_TO_STAGE : EventType::REMOVED_FROM_STAGE);
+  s->markDirty(this);
+  Event e(EventType::ADDED_TO_STAGE);
   dispatchEvent(e);
+}
+
+void DisplayObject::leaveStage(const std::function<void()>& leaveChildren) {
+  // Already leaving: a handler is moving it, and the outer call settles where it ends up.
+  if (_leavingStage) return;
+  DisplayObject* parentBefore = _parentRaw;
+  struct Leaving {
+    bool& flag;
+    explicit Leaving(bool& f) : flag(f) { flag = true; }
+    ~Leaving() { flag = false; }
+  };
+  {
+    Leaving guard(_leavingStage);
+    // Handlers still reach stage() here, to drop the listeners they put on it.
+    Event e(EventType::REMOVED_FROM_STAGE);
+    dispatchEvent(e);
+    if (leaveChildren) leaveChildren();
+  }
+  Stage* old = std::exchange(_stage, nullptr);
+  if (old && _renderCache) old->addDirtyRect(_renderCache->lastStageBounds);
+  if (_parentRaw != parentBefore && _parentRaw && _parentRaw->stage()) setStage(_parentRaw->stage());
 }
 
 }  // namespace rt

@@ -152,6 +152,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void listenersChanged(const std::string& type, bool hasAny) override;
   /// Called on the object and every descendant when it joins or leaves the stage.
   virtual void setStage(Stage* s);
+  /// Leaves the stage: this object's removed-from-stage handlers run while it is still on the
+  /// stage, then `leaveChildren` (the subtree's turn), then the stage is forgotten. A handler
+  /// that moved the object under another on-stage parent makes it join again.
+  void leaveStage(const std::function<void()>& leaveChildren);
   friend class DisplayObjectContainer;
   friend class Stage;
 
@@ -161,6 +165,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   double _x = 0, _y = 0, _scaleX = 1, _scaleY = 1, _rotation = 0, _alpha = 1;
   bool _visible = true, _cacheAsBitmap = false;
   bool _mouseEnabled = true, _buttonMode = false, _useHandCursor = true;
+  bool _leavingStage = false;
   ColorTransform _colorTransform;
   std::vector<DropShadowFilter> _filters;
   std::shared_ptr<DisplayObject> _mask;

@@ -139,11 +139,12 @@ void DisplayObjectContainer::setStage(Stage* s) {
   if (before == s) return;
   bool joining = s != nullptr;
   if (!joining) {
-    // Children leave first, so a removed-from-stage handler sees its parent still there.
-    auto kids = _children;
-    for (auto& c : kids)
-      if (c->parentRaw() == this) c->setStage(nullptr);
-    DisplayObject::setStage(nullptr);
+    // This container hears it first, then its children, all while still on the stage.
+    leaveStage([this] {
+      auto kids = _children;
+      for (auto& c : kids)
+        if (c->parentRaw() == this) c->setStage(nullptr);
+    });
     return;
   }
   DisplayObject::setStage(s);
