@@ -358,12 +358,17 @@ TEST(StageEvents, WholeSubtreeHearsAddedAndRemoved) {
     EXPECT_EQ(t.log.lines, added) << c.what;
     for (auto* o : t.all()) EXPECT_EQ(o->stage(), stage.get()) << c.what << " " << o->name();
     t.log.lines.clear();
+    // Each handler still sees the stage it is leaving, and so does its parent.
+    Lines stillOnStage;
+    for (auto* o : t.all())
+      o->addEventListener(rt::EventType::REMOVED_FROM_STAGE, [&stillOnStage, o](rt::Event&) {
+        if (o->stage() && (!o->parentRaw() || o->parentRaw()->stage())) stillOnStage.push_back(o->name());
+      });
     t.parent->parent()->removeChild(t.parent);
-    Lines removed = t.log.lines;
-    std::sort(removed.begin(), removed.end());
-    EXPECT_EQ(removed, (Lines{"child:removedFromStage", "leaf:removedFromStage", "parent:removedFromStage",
-                              "shape:removedFromStage"}))
-        << c.what;
+    const Lines removed = {"parent:removedFromStage", "child:removedFromStage", "shape:removedFromStage",
+                           "leaf:removedFromStage"};
+    EXPECT_EQ(t.log.lines, removed) << c.what;
+    EXPECT_EQ(stillOnStage, (Lines{"parent", "child", "shape", "leaf"})) << c.what;
     for (auto* o : t.all()) EXPECT_EQ(o->stage(), nullptr) << c.what << " " << o->name();
   }
 }
@@ -380,6 +385,32 @@ TEST(StageEvents, MovingBetweenOnStageParentsLeavesThenRejoins) {
   for (size_t i = 0; i < 8; ++i)
     EXPECT_NE(t.log.lines[i].find(i < 4 ? "removedFromStage" : "addedToStage"), std::string::npos) << t.log.lines[i];
   for (auto* o : t.all()) EXPECT_EQ(o->stage(), stage.get()) << o->name();
+}
+
+TEST(StageEvents, RemovedHandlerMovingItsObjectElsewhere) {
+  struct Case {
+    const char* what;
+    bool toOnStageParent;
+  };
+  for (const Case& c : std::vector<Case>{{"onto the stage again", true}, {"into an off-stage holder", false}}) {
+    auto stage = rt::Stage::create();
+    Subtree t;
+    auto shelf = rt::Sprite::create();
+    if (c.toOnStageParent) stage->addChild(shelf);
+    stage->addChild(t.parent);
+    bool moved = false;
+    t.parent->addEventListener(rt::EventType::REMOVED_FROM_STAGE, [&](rt::Event&) {
+      if (moved) return;
+      moved = true;
+      shelf->addChild(t.parent);
+    });
+    t.log.lines.clear();
+    stage->removeChild(t.parent);
+    EXPECT_EQ(t.parent->parent(), shelf) << c.what;
+    EXPECT_EQ(stage->getChildIndex(t.parent.get()), -1) << c.what;
+    for (auto* o : t.all()) EXPECT_EQ(o->stage(), c.toOnStageParent ? stage.get() : nullptr) << c.what << " " << o->name();
+    EXPECT_EQ(t.log.lines.back(), c.toOnStageParent ? "leaf:addedToStage" : "leaf:removedFromStage") << c.what;
+  }
 }
 
 TEST(StageEvents, HandlerTakingTheSubtreeOffTheStageAgain) {
