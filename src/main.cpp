@@ -1,7 +1,48 @@
-#include "runtime/display/Stage.h"
+// The program: reads the shell options, then runs the scene in a window or headless.
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-  auto stage = rt::Stage::create();
-  stage->tick();
-  return 0;
+#include "game/DemoScene.h"
+#include "runtime/shell/HeadlessShell.h"
+#include "runtime/shell/Replay.h"
+#include "runtime/shell/ShellOptions.h"
+#include "runtime/shell/WindowShell.h"
+
+namespace {
+
+// Wrong options and malformed replays exit with this, as command-line tools do.
+constexpr int USAGE_ERROR = 2;
+
+int fail(const std::string& message, int code) {
+  std::cerr << rt::PROGRAM_NAME << ": " << message << '\n';
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  rt::ShellOptionsResult parsed = rt::parseShellOptions(args);
+  if (auto* error = std::get_if<std::string>(&parsed)) return fail(*error + " (try --help)", USAGE_ERROR);
+  const auto& options = std::get<rt::ShellOptions>(parsed);
+  if (options.help) {
+    std::cout << rt::shellUsage();
+    return 0;
+  }
+
+  rt::Replay replay;
+  if (!options.replayFile.empty()) {
+    auto loaded = rt::loadReplayFile(options.replayFile);
+    if (auto* error = std::get_if<std::string>(&loaded)) return fail(*error, USAGE_ERROR);
+    replay = std::move(std::get<rt::Replay>(loaded));
+  }
+
+  try {
+    if (options.headless) return rt::HeadlessShell(options, std::move(replay)).run(&DemoScene::addTo);
+    return rt::WindowShell(options, std::move(replay)).run(&DemoScene::addTo);
+  } catch (const std::exception& e) {
+    return fail(e.what(), 1);
+  }
 }

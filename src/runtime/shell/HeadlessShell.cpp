@@ -1,0 +1,53 @@
+#include "runtime/shell/HeadlessShell.h"
+
+#include <iostream>
+
+#include "runtime/display/Random.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/shell/TreeDump.h"
+
+namespace rt {
+
+HeadlessShell::HeadlessShell(ShellOptions options, Replay replay)
+    : _options(std::move(options)), _replay(std::move(replay)) {}
+
+uint64_t HeadlessShell::tickTarget() const {
+  if (_options.ticks) return *_options.ticks;
+  if (!_replay.events.empty()) return _replay.endTick();
+  return 1;
+}
+
+uint64_t HeadlessShell::seed() const { return chooseSeed(_options.seed, _replay, DEFAULT_HEADLESS_SEED); }
+
+int HeadlessShell::run(const SceneBuilder& build) {
+  // No desktop clipboard here: text fields fall back to their in-memory one.
+  TextField::setClipboardHooks(nullptr, nullptr);
+  Random::seed(seed());
+  _stage = Stage::create();
+  if (build) build(*_stage);
+
+  ReplayPlayer player(_replay.events);
+  const uint64_t ticks = tickTarget();
+  for (uint64_t i = 0; i < ticks; ++i) {
+    player.queueDue(*_stage);
+    _stage->tick();
+  }
+
+  int code = 0;
+  if (!_options.screenshotFile.empty()) {
+    int w = _options.width.value_or(_stage->stageWidth()), h = _options.height.value_or(_stage->stageHeight());
+    if (!writeStagePng(*_stage, w, h, _options.screenshotFile)) {
+      std::cerr << PROGRAM_NAME << ": cannot write the screenshot '" << _options.screenshotFile << "'\n";
+      code = 1;
+    }
+  }
+  if (!_options.dumpTreeFile.empty() && !writeTreeDump(*_stage, _options.dumpTreeFile)) {
+    std::cerr << PROGRAM_NAME << ": cannot write the tree dump '" << _options.dumpTreeFile << "'\n";
+    code = 1;
+  }
+  return code;
+}
+
+}  // namespace rt

@@ -1,0 +1,118 @@
+#include "runtime/shell/ShellOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace rt {
+
+namespace {
+
+// Largest accepted screenshot or window side; beyond it Cairo refuses the surface anyway.
+constexpr int MAX_SIDE = 16384;
+
+std::optional<uint64_t> parseUnsigned(std::string_view s) {
+  uint64_t v = 0;
+  if (s.empty() || s.front() == '+' || s.front() == '-') return std::nullopt;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+bool parseSize(std::string_view s, int& w, int& h) {
+  size_t x = s.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  auto a = parseUnsigned(s.substr(0, x)), b = parseUnsigned(s.substr(x + 1));
+  if (!a || !b || *a == 0 || *b == 0 || *a > MAX_SIDE || *b > MAX_SIDE) return false;
+  w = static_cast<int>(*a);
+  h = static_cast<int>(*b);
+  return true;
+}
+
+}  // namespace
+
+ShellOptionsResult parseShellOptions(const std::vector<std::string>& args) {
+  ShellOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    std::string_view name = arg, inlineValue;
+    bool hasInline = false;
+    if (arg.starts_with("--")) {
+      if (size_t eq = arg.find('='); eq != std::string_view::npos) {
+        name = arg.substr(0, eq);
+        inlineValue = arg.substr(eq + 1);
+        hasInline = true;
+      }
+    }
+    auto flag = [&]() -> std::optional<std::string> {
+      if (hasInline) return "option '" + std::string(name) + "' takes no value";
+      return std::nullopt;
+    };
+    // The value of an option: after '=' or the next argument.
+    std::string value;
+    auto takeValue = [&]() -> std::optional<std::string> {
+      if (hasInline) {
+        value = inlineValue;
+      } else {
+        if (i + 1 >= args.size()) return "option '" + std::string(name) + "' needs a value";
+        value = args[++i];
+      }
+      if (value.empty()) return "option '" + std::string(name) + "' needs a value";
+      return std::nullopt;
+    };
+    auto bad = [&](const char* what) {
+      return "option '" + std::string(name) + "': '" + value + "' is not " + what;
+    };
+
+    if (name == "--help" || name == "-h") {
+      if (auto e = flag()) return *e;
+      o.help = true;
+    } else if (name == "--headless") {
+      if (auto e = flag()) return *e;
+      o.headless = true;
+    } else if (name == "--seed" || name == "--ticks") {
+      if (auto e = takeValue()) return *e;
+      auto v = parseUnsigned(value);
+      if (!v) return bad("a whole number >= 0");
+      (name == "--seed" ? o.seed : o.ticks) = *v;
+    } else if (name == "--size") {
+      if (auto e = takeValue()) return *e;
+      int w = 0, h = 0;
+      if (!parseSize(value, w, h)) return bad("a size WxH (1 to 16384 each)");
+      o.width = w;
+      o.height = h;
+    } else if (name == "--replay" || name == "--record" || name == "--screenshot" || name == "--dump-tree") {
+      if (auto e = takeValue()) return *e;
+      std::string& slot = name == "--replay"     ? o.replayFile
+                          : name == "--record"   ? o.recordFile
+                          : name == "--screenshot" ? o.screenshotFile
+                                                   : o.dumpTreeFile;
+      slot = value;
+    } else if (arg.starts_with("-") && arg.size() > 1) {
+      return "unknown option '" + std::string(name) + "'";
+    } else {
+      return "unexpected argument '" + std::string(arg) + "'";
+    }
+  }
+  if (!o.recordFile.empty() && o.headless) return "option '--record' records a window session; it cannot go with '--headless'";
+  if (!o.recordFile.empty() && o.recordFile == o.replayFile) return "options '--record' and '--replay' name the same file";
+  return o;
+}
+
+std::string shellUsage() {
+  return "usage: snip-and-style [--headless] [--seed N] [--ticks N] [--replay FILE] [--record FILE]\n"
+         "                      [--screenshot FILE.png] [--dump-tree FILE.json] [--size WxH]\n"
+         "\n"
+         "  --headless             run without a window: tick, then write the screenshot and tree dump\n"
+         "  --seed N               seed of the random source (headless default: 1; window: the clock)\n"
+         "  --ticks N              ticks to run (30 a second); headless default: the replay's last\n"
+         "                         event tick + 1, or 1; in a window, close after N ticks\n"
+         "  --replay FILE          feed recorded input (JSON lines) before the ticks it names\n"
+         "  --record FILE          write the window session's seed and input as JSON lines\n"
+         "  --screenshot FILE.png  render the last frame to a PNG\n"
+         "  --dump-tree FILE.json  write the display tree after the last tick as JSON\n"
+         "  --size WxH             headless: screenshot size (default 720x480);\n"
+         "                         window: first window size (default 1080x720)\n"
+         "  --help                 show this text\n";
+}
+
+}  // namespace rt

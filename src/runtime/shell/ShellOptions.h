@@ -1,0 +1,38 @@
+#pragma once
+// The program's command line, parsed by a pure function so every case is testable:
+//   snip-and-style [--headless] [--seed N] [--ticks N] [--replay FILE] [--record FILE]
+//                  [--screenshot FILE.png] [--dump-tree FILE.json] [--size WxH] [--help]
+// Values may follow as the next argument or after '=' (--seed=7).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace rt {
+
+struct ShellOptions {
+  bool headless = false;
+  bool help = false;
+  std::optional<uint64_t> seed;
+  /// Ticks to run; headless without it: up to the last replayed event's tick + 1, else 1.
+  /// In the window it ends the session after that many ticks.
+  std::optional<uint64_t> ticks;
+  std::string replayFile, recordFile, screenshotFile, dumpTreeFile;
+  /// Headless: the screenshot's size. Window: the window's first size in screen points.
+  std::optional<int> width, height;
+};
+
+/// Either the options or one line naming what is wrong (without the program name).
+using ShellOptionsResult = std::variant<ShellOptions, std::string>;
+
+/// Parses the arguments after the program name. Never throws.
+ShellOptionsResult parseShellOptions(const std::vector<std::string>& args);
+
+/// The --help text, several lines ending in a newline.
+std::string shellUsage();
+
+/// The program's name as used in its messages.
+inline constexpr const char* PROGRAM_NAME = "snip-and-style";
+
+}  // namespace rt

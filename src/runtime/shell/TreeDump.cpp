@@ -1,0 +1,77 @@
+#include "runtime/shell/TreeDump.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/display/Trace.h"
+
+namespace rt {
+
+namespace {
+
+double rounded(double v) {
+  double r = std::round(v * 1000.0) / 1000.0;
+  return r == 0 ? 0.0 : r;  // no "-0.0" in dumps
+}
+
+}  // namespace
+
+nlohmann::ordered_json dumpNode(const DisplayObject& o) {
+  nlohmann::ordered_json n;
+  n["class"] = o.className();
+  n["name"] = o.name();
+  const auto* clip = dynamic_cast<const MovieClip*>(&o);
+  if (clip) {
+    n["frame"] = clip->currentFrame();
+    std::string label = clip->currentLabel();
+    n["label"] = label.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(label);
+  } else {
+    n["frame"] = nullptr;
+    n["label"] = nullptr;
+  }
+  n["visible"] = o.visible();
+  n["alpha"] = rounded(o.alpha());
+  Rect b = o.getBounds(nullptr);
+  if (b.isEmpty()) b = Rect{};
+  n["bounds"] = {rounded(b.x), rounded(b.y), rounded(b.width), rounded(b.height)};
+  const auto* field = dynamic_cast<const TextField*>(&o);
+  if (field) n["text"] = field->text();
+  nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+  for (const auto& [k, v] : o.dumpFields())
+    if (!(field && k == "text")) fields[k] = v;
+  n["fields"] = std::move(fields);
+  nlohmann::ordered_json kids = nlohmann::ordered_json::array();
+  if (o.isContainer())
+    for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) kids.push_back(dumpNode(*c));
+  n["children"] = std::move(kids);
+  return n;
+}
+
+nlohmann::ordered_json dumpTree(const Stage& stage) {
+  nlohmann::ordered_json doc;
+  doc["tick"] = stage.tickCount();
+  doc["stage"] = {{"width", stage.stageWidth()}, {"height", stage.stageHeight()}};
+  doc["tree"] = dumpNode(stage);
+  return doc;
+}
+
+bool writeTreeDump(const Stage& stage, const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    trace("dump-tree: cannot write", path);
+    return false;
+  }
+  // Invalid UTF-8 in a text is replaced rather than thrown on: a dump never fails on content.
+  out << dumpTree(stage).dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  out.flush();
+  if (!out) {
+    trace("dump-tree: cannot write", path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace rt

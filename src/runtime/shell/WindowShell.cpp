@@ -1,0 +1,447 @@
+// SDL2 window backend.
+//
+// Does: one resizable window; the stage stretched to it exactly (no letterbox), drawn by
+// the Cairo renderer at the window's real pixel size into one ARGB32 image surface, which
+// goes to the screen through a streaming texture of the same format (only the redrawn
+// rectangles are uploaded); a fixed tick clock at the stage's frame rate that sleeps in
+// SDL_WaitEventTimeout until the next tick is due, and draws and presents only when the
+// stage changed or the window was exposed; left mouse button and the first finger of a
+// touch screen as the stage pointer; keys mapped onto rt::Key codes, characters from
+// SDL's text input; the hand cursor over button-mode objects; focus loss and minimising
+// as deactivate, their return as activate; SDL's clipboard for text fields; recording
+// the input in the replay format, and feeding a replay in as the headless shell does.
+//
+// Does not: other mouse buttons or the wheel; multi-touch gestures; IME composition
+// (only committed text arrives); catching up missed ticks after a long stall (the clock
+// restarts from now instead, so a stall never turns into a burst of ticks).
+#include "runtime/shell/WindowShell.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "runtime/display/Event.h"
+#include "runtime/display/Random.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/display/Trace.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/shell/TreeDump.h"
+
+namespace rt {
+
+namespace {
+
+// After a stall longer than this many ticks the clock restarts instead of catching up.
+constexpr double MAX_LATE_TICKS = 5;
+
+/// The key code of a key that acts on its own (not by the character it types), or 0.
+int controlKeyCode(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_BACKSPACE: return Key::BACKSPACE;
+    case SDLK_TAB: return Key::TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::ENTER;
+    case SDLK_ESCAPE: return Key::ESCAPE;
+    case SDLK_PAGEUP: return Key::PAGE_UP;
+    case SDLK_PAGEDOWN: return Key::PAGE_DOWN;
+    case SDLK_END: return Key::END;
+    case SDLK_HOME: return Key::HOME;
+    case SDLK_LEFT: return Key::LEFT;
+    case SDLK_UP: return Key::UP;
+    case SDLK_RIGHT: return Key::RIGHT;
+    case SDLK_DOWN: return Key::DOWN;
+    case SDLK_DELETE: return Key::DELETE;
+    default: break;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return 112 + (sym - SDLK_F1);
+  return 0;
+}
+
+/// The key code of a key that types a character: letters as capitals, digits, space.
+int printableKeyCode(SDL_Keycode sym) {
+  if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
+  if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + (sym - SDLK_0);
+  if (sym == SDLK_SPACE) return Key::SPACE;
+  return 0;
+}
+
+bool typesText(SDL_Keycode sym) { return sym >= 32 && sym < 127; }
+
+/// Splits UTF-8 text into code points, skipping bad bytes.
+std::vector<uint32_t> codePoints(const char* s) {
+  std::vector<uint32_t> out;
+  auto u = [](char c) { return static_cast<unsigned char>(c); };
+  while (*s) {
+    unsigned char c = u(*s);
+    int n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0) {
+      ++s;
+      continue;
+    }
+    uint32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
+    int i = 1;
+    for (; i < n && (u(s[i]) & 0xC0) == 0x80; ++i) cp = (cp << 6) | (u(s[i]) & 0x3F);
+    if (i == n) out.push_back(cp);
+    s += i;
+  }
+  return out;
+}
+
+double nowMs() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+WindowShell::WindowShell(ShellOptions options, Replay replay)
+    : _options(std::move(options)), _replay(std::move(replay)) {}
+
+WindowShell::~WindowShell() { close(); }
+
+bool WindowShell::open(std::string& error) {
+  // A salon game idles a lot; let the screen saver do its job.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  _sdlStarted = true;
+  int w = _options.width.value_or(DEFAULT_WIDTH), h = _options.height.value_or(DEFAULT_HEIGHT);
+  _window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!_window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  _sdlRenderer = SDL_CreateRenderer(_window, -1, 0);
+  if (!_sdlRenderer) {
+    error = std::string("cannot draw into the window: ") + SDL_GetError();
+    return false;
+  }
+  _arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  _hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  if (_arrow) SDL_SetCursor(_arrow);
+  SDL_StartTextInput();
+  TextField::setClipboardHooks(
+      [] {
+        char* t = SDL_GetClipboardText();
+        std::string s = t ? t : "";
+        SDL_free(t);
+        return s;
+      },
+      [](const std::string& s) { SDL_SetClipboardText(s.c_str()); });
+  return makeBuffers();
+}
+
+void WindowShell::close() {
+  if (!_sdlStarted) return;
+  TextField::setClipboardHooks(nullptr, nullptr);
+  if (_surface) cairo_surface_destroy(_surface);
+  _surface = nullptr;
+  if (_texture) SDL_DestroyTexture(_texture);
+  _texture = nullptr;
+  if (_hand) SDL_FreeCursor(_hand);
+  if (_arrow) SDL_FreeCursor(_arrow);
+  _hand = _arrow = nullptr;
+  if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
+  _sdlRenderer = nullptr;
+  if (_window) SDL_DestroyWindow(_window);
+  _window = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  _sdlStarted = false;
+}
+
+bool WindowShell::makeBuffers() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(_sdlRenderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+    SDL_GetWindowSize(_window, &w, &h);
+  }
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  if (w == _pixelW && h == _pixelH && _texture && _surface) return true;
+  if (_texture) SDL_DestroyTexture(_texture);
+  if (_surface) cairo_surface_destroy(_surface);
+  _texture = SDL_CreateTexture(_sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  _surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (!_texture || cairo_surface_status(_surface) != CAIRO_STATUS_SUCCESS) {
+    trace("window: cannot make a", w, "x", h, "frame buffer:", SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
+  _pixelW = w;
+  _pixelH = h;
+  if (_renderer) _renderer->setDeviceSize(w, h);
+  return true;
+}
+
+void WindowShell::toStage(double wx, double wy, double& sx, double& sy) const {
+  int w = 1, h = 1;
+  SDL_GetWindowSize(_window, &w, &h);
+  sx = wx * _stage->stageWidth() / std::max(w, 1);
+  sy = wy * _stage->stageHeight() / std::max(h, 1);
+}
+
+void WindowShell::queue(const ReplayEvent& input) {
+  if (input.type != ReplayEvent::Type::Move) flushMove();
+  ReplayEvent e = input;
+  e.tick = _stage->tickCount();
+  queueReplayEvent(*_stage, e);
+  if (_recorder) _recorder->write(e);
+}
+
+void WindowShell::queueMove(double sx, double sy) {
+  ReplayEvent e;
+  e.type = ReplayEvent::Type::Move;
+  e.x = sx;
+  e.y = sy;
+  _pendingMove = e;
+}
+
+void WindowShell::flushMove() {
+  if (!_pendingMove) return;
+  ReplayEvent e = *_pendingMove;
+  _pendingMove.reset();
+  queue(e);
+}
+
+void WindowShell::setActive(bool active) {
+  if (active == _active) return;
+  _active = active;
+  ReplayEvent e;
+  e.type = active ? ReplayEvent::Type::Activate : ReplayEvent::Type::Deactivate;
+  queue(e);
+}
+
+void WindowShell::handleWindowEvent(const SDL_Event& e) {
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      makeBuffers();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      _needPresent = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      setActive(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      setActive(true);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      _minimised = true;
+      setActive(false);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      if (_minimised) {
+        _minimised = false;
+        _needPresent = true;
+        setActive(true);
+      }
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      _quit = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowShell::handle(const SDL_Event& e) {
+  ReplayEvent in;
+  double sx = 0, sy = 0;
+  switch (e.type) {
+    case SDL_QUIT:
+      _quit = true;
+      break;
+    case SDL_WINDOWEVENT:
+      handleWindowEvent(e);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry touches
+      toStage(e.motion.x, e.motion.y, sx, sy);
+      queueMove(sx, sy);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      toStage(e.button.x, e.button.y, in.x, in.y);
+      in.type = e.type == SDL_MOUSEBUTTONDOWN ? ReplayEvent::Type::Down : ReplayEvent::Type::Up;
+      queue(in);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN) {
+        if (_finger) break;
+        _finger = id;
+      } else if (_finger != id) {
+        break;
+      }
+      // Finger positions are normalised to the window: 0..1 across it.
+      sx = e.tfinger.x * _stage->stageWidth();
+      sy = e.tfinger.y * _stage->stageHeight();
+      if (e.type == SDL_FINGERMOTION) {
+        queueMove(sx, sy);
+        break;
+      }
+      in.x = sx;
+      in.y = sy;
+      in.type = e.type == SDL_FINGERDOWN ? ReplayEvent::Type::Down : ReplayEvent::Type::Up;
+      if (e.type == SDL_FINGERUP) _finger.reset();
+      queue(in);
+      break;
+    }
+    case SDL_KEYDOWN: {
+      SDL_Keycode sym = e.key.keysym.sym;
+      bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0, shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+      in.type = ReplayEvent::Type::Key;
+      in.ctrl = ctrl;
+      in.shift = shift;
+      if (int code = controlKeyCode(sym)) {
+        in.code = code;
+        queue(in);
+      } else if (ctrl && printableKeyCode(sym)) {
+        // Shortcuts type nothing: they go now, by key code.
+        in.code = printableKeyCode(sym);
+        queue(in);
+      } else if (typesText(sym)) {
+        // The character follows in SDL_TEXTINPUT; the key goes with it.
+        _pendingKeyCode = printableKeyCode(sym);
+      }
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+      for (uint32_t cp : codePoints(e.text.text)) {
+        in.type = ReplayEvent::Type::Key;
+        in.code = _pendingKeyCode;
+        in.ch = cp;
+        in.shift = shift;
+        _pendingKeyCode = 0;
+        queue(in);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void WindowShell::updateCursor() {
+  bool hand = _stage->wantsHandCursor();
+  if (hand == _handShown) return;
+  _handShown = hand;
+  if (SDL_Cursor* c = hand ? _hand : _arrow) SDL_SetCursor(c);
+}
+
+void WindowShell::redraw() {
+  if (_minimised || !_surface || !_texture) return;
+  std::vector<Rect> rects = _renderer->render(_surface);
+  if (rects.empty()) return;
+  cairo_surface_flush(_surface);
+  const unsigned char* data = cairo_image_surface_get_data(_surface);
+  const int stride = cairo_image_surface_get_stride(_surface);
+  for (const Rect& r : rects) {
+    SDL_Rect box{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)};
+    box.w = std::min(box.w, _pixelW - box.x);
+    box.h = std::min(box.h, _pixelH - box.y);
+    if (box.x < 0 || box.y < 0 || box.w <= 0 || box.h <= 0) continue;
+    SDL_UpdateTexture(_texture, &box, data + static_cast<size_t>(box.y) * stride + static_cast<size_t>(box.x) * 4, stride);
+  }
+  _needPresent = true;
+}
+
+void WindowShell::present() {
+  if (!_needPresent || _minimised || !_texture) return;
+  _needPresent = false;
+  SDL_RenderCopy(_sdlRenderer, _texture, nullptr, nullptr);
+  SDL_RenderPresent(_sdlRenderer);
+}
+
+int WindowShell::writeOutputs() {
+  int code = 0;
+  if (!_options.screenshotFile.empty()) {
+    int w = _options.width ? _pixelW : _stage->stageWidth(), h = _options.height ? _pixelH : _stage->stageHeight();
+    if (!writeStagePng(*_stage, w, h, _options.screenshotFile)) {
+      std::cerr << PROGRAM_NAME << ": cannot write the screenshot '" << _options.screenshotFile << "'\n";
+      code = 1;
+    }
+  }
+  if (!_options.dumpTreeFile.empty() && !writeTreeDump(*_stage, _options.dumpTreeFile)) {
+    std::cerr << PROGRAM_NAME << ": cannot write the tree dump '" << _options.dumpTreeFile << "'\n";
+    code = 1;
+  }
+  return code;
+}
+
+int WindowShell::run(const SceneBuilder& build) {
+  std::string error;
+  if (!open(error)) {
+    std::cerr << PROGRAM_NAME << ": " << error << '\n';
+    close();
+    return 1;
+  }
+  // Without --seed or a recorded seed every window session plays differently.
+  uint64_t seed = chooseSeed(_options.seed, _replay, static_cast<uint64_t>(SDL_GetPerformanceCounter()));
+  if (!_options.recordFile.empty()) {
+    _recorder = std::make_unique<ReplayRecorder>(_options.recordFile);
+    if (!_recorder->ok()) {
+      std::cerr << PROGRAM_NAME << ": cannot write the recording '" << _options.recordFile << "'\n";
+      close();
+      return 1;
+    }
+    _recorder->writeSeed(seed);
+  }
+  Random::seed(seed);
+  _stage = Stage::create();
+  _renderer = std::make_unique<StageRenderer>(*_stage);
+  _renderer->setDeviceSize(_pixelW, _pixelH);
+  if (build) build(*_stage);
+
+  ReplayPlayer player(_replay.events);
+  auto recordReplayed = [this](const ReplayEvent& e) {
+    if (_recorder) _recorder->write(e);
+  };
+  const double interval = 1000.0 / (_stage->frameRate() > 0 ? _stage->frameRate() : 30.0);
+  double next = nowMs();
+  redraw();
+  present();
+  while (!_quit) {
+    double now = nowMs();
+    if (now >= next) {
+      flushMove();
+      player.queueDue(*_stage, recordReplayed);
+      _stage->tick();
+      next += interval;
+      if (now - next > MAX_LATE_TICKS * interval) next = now + interval;
+      updateCursor();
+      redraw();
+      present();
+      if (_options.ticks && _stage->tickCount() >= *_options.ticks) break;
+      continue;
+    }
+    SDL_Event e;
+    int wait = static_cast<int>(std::ceil(next - now));
+    if (SDL_WaitEventTimeout(&e, std::max(wait, 1))) {
+      handle(e);
+      while (!_quit && SDL_PollEvent(&e)) handle(e);
+      // An exposed or resized window shows the last frame again at once.
+      redraw();
+      present();
+    }
+  }
+  int code = writeOutputs();
+  _renderer.reset();
+  _stage.reset();
+  _recorder.reset();
+  close();
+  return code;
+}
+
+}  // namespace rt
