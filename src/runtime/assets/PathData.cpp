@@ -92,17 +92,15 @@ std::vector<PathCmd> parsePathData(std::string_view d) {
   bool closed = false;
   while (!sc.atEnd()) {
     char c = sc.peek();
+    if (out.empty() && c != 'M' && c != 'm') sc.fail("path data must begin with a move (M or m)");
     if (isCommand(c)) {
       cmd = c;
       sc.advance();
-    } else if (cmd == 0) {
-      sc.fail("path data must begin with a move (M or m)");
     } else if (!sc.numberAhead()) {
       sc.fail("expected a path command or a number");
     } else if (cmd == 'Z' || cmd == 'z') {
       sc.fail("numbers after a close (Z) need a command");
     }
-    if (out.empty() && cmd != 'M' && cmd != 'm') sc.fail("path data must begin with a move (M or m)");
     bool rel = cmd >= 'a' && cmd <= 'z';
     char up = static_cast<char>(rel ? cmd - 'a' + 'A' : cmd);
     // A drawing command right after a close starts its sub-path at the closed one's start.

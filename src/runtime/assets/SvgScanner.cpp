@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "runtime/assets/AssetError.h"
 
@@ -75,7 +76,8 @@ double SvgScanner::number() {
   if (ec != std::errc() && ec != std::errc::result_out_of_range) fail("expected a number");
   if (ec == std::errc::result_out_of_range) {
     // Underflow is harmless (the value is zero for our purposes); overflow is not.
-    if (std::abs(v) > 1) fail("number out of range");
+    std::string token(_s.substr(digitsStart, i - digitsStart));
+    if (std::abs(std::strtod(token.c_str(), nullptr)) >= 1) fail("number out of range");
     v = 0;
   }
   if (!std::isfinite(v) || std::abs(v) > MAX_MAGNITUDE) fail("number out of range");
