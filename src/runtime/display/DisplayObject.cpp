@@ -85,6 +85,13 @@ void DisplayObject::setMatrix(const Matrix& m) {
 
 Matrix DisplayObject::matrix() const { return Matrix::fromTransform(_x, _y, _scaleX, _scaleY, _rotation); }
 
+std::shared_ptr<DisplayObjectContainer> DisplayObject::parent() const {
+  if (auto p = _parent.lock()) return p;
+  // A parent that added this child inside its own constructor had no owner to point to yet.
+  if (!_parentRaw) return nullptr;
+  return std::static_pointer_cast<DisplayObjectContainer>(_parentRaw->weak_from_this().lock());
+}
+
 std::shared_ptr<DisplayObject> DisplayObject::root() {
   DisplayObject* o = this;
   while (o->_parentRaw && !dynamic_cast<Stage*>(o->_parentRaw)) o = o->_parentRaw;
@@ -212,7 +219,9 @@ Graphics& DisplayObject::graphics() {
 }
 
 void DisplayObject::dispatchEvent(Event& e) {
-  auto self = shared_from_this();
+  auto self = weak_from_this().lock();
+  // Not owned yet (dispatching from a constructor): refer to it without owning it.
+  if (!self) self = std::shared_ptr<DisplayObject>(std::shared_ptr<DisplayObject>{}, this);
   if (!e.target) e.target = self;
   // The chain is fixed before any listener runs, so listeners may move objects freely.
   std::vector<std::shared_ptr<DisplayObject>> chain{self};

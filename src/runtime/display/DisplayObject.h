@@ -95,7 +95,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void setUseHandCursor(bool v) { _useHandCursor = v; }
 
   // --- tree -------------------------------------------------------------------------------
-  std::shared_ptr<DisplayObjectContainer> parent() const { return _parent.lock(); }
+  std::shared_ptr<DisplayObjectContainer> parent() const;
   DisplayObjectContainer* parentRaw() const { return _parentRaw; }
   /// The stage when this object is on it, else null.
   Stage* stage() const { return _stage; }

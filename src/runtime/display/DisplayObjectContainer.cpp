@@ -47,7 +47,8 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(std::shared_pt
 
 void DisplayObjectContainer::attach(const std::shared_ptr<DisplayObject>& child, int index) {
   _children.insert(_children.begin() + index, child);
-  child->_parent = std::static_pointer_cast<DisplayObjectContainer>(shared_from_this());
+  // Empty while this container is still being constructed; parent() then goes by _parentRaw.
+  child->_parent = std::static_pointer_cast<DisplayObjectContainer>(weak_from_this().lock());
   child->_parentRaw = this;
   child->invalidate();
   invalidate();

@@ -134,7 +134,6 @@ void MovieClip::enterFrame(int frame, bool runScripts) {
   int previous = _currentFrame;
   _currentFrame = frame;
   if (_def) {
-    auto self = std::static_pointer_cast<DisplayObjectContainer>(shared_from_this());
     // Remove the timeline children whose span the playhead has left. Collected first: their
     // removal handlers may move this clip's playhead again.
     std::vector<std::shared_ptr<DisplayObject>> leaving;
@@ -198,7 +197,7 @@ void MovieClip::enterFrame(int frame, bool runScripts) {
   if (runScripts) {
     auto it = _scripts.find(frame);
     if (it != _scripts.end() && _scriptDepth < 32) {
-      auto keep = shared_from_this();
+      auto keep = weak_from_this().lock();  // empty inside a constructor, where nothing can free it
       auto script = it->second;  // the script may replace itself
       ++_scriptDepth;
       script();
