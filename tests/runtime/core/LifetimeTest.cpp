@@ -53,6 +53,40 @@ TEST(Lifetime, StageMadeWithMakeSharedIsItsOwnStage) {
   EXPECT_EQ(child->stage(), stage.get());
 }
 
+// Components build their children in their constructors, before anything owns them.
+class SelfBuilding : public rt::MovieClip {
+ public:
+  std::shared_ptr<rt::Sprite> _bg = rt::Sprite::create();
+  int heardAdded = 0;
+  SelfBuilding() {
+    _bg->setName("_bg");
+    _bg->addEventListener(rt::EventType::ADDED, [this](rt::Event&) { ++heardAdded; });
+    addChild(_bg);
+    auto def = std::make_shared<rt::TimelineDef>();
+    def->totalFrames = 2;
+    rt::Placement p;
+    p.name = "_inside";
+    p.lastFrame = 2;
+    p.make = [] { return rt::Sprite::create(); };
+    def->placements = {p};
+    setTimeline(def);
+    dispatchEvent("built");
+  }
+};
+
+TEST(Lifetime, ConstructorsMayAddChildrenAndSetTimelines) {
+  auto stage = rt::Stage::create();
+  auto c = std::make_shared<SelfBuilding>();
+  EXPECT_EQ(c->heardAdded, 1);
+  EXPECT_EQ(c->_bg->parent(), c);
+  ASSERT_TRUE(c->getChildByName("_inside"));
+  EXPECT_EQ(c->getChildByName("_inside")->parent(), c);
+  stage->addChild(c);
+  EXPECT_EQ(c->_bg->stage(), stage.get());
+  stage->tick();
+  EXPECT_EQ(c->currentFrame(), 2);
+}
+
 TEST(Tree, BadOperationsThrowWithoutChangingTheTree) {
   auto parent = rt::Sprite::create(), child = rt::Sprite::create(), stranger = rt::Sprite::create();
   parent->setName("parent");
