@@ -31,6 +31,9 @@ constexpr double PI = 3.14159265358979323846;
 constexpr int MAX_NESTING = 48;
 // Half an hour of animation at 30 frames a second; frame numbers beyond it are typos.
 constexpr int MAX_FRAME = 54000;
+// Nested <use> multiply: ten symbols each holding another ten times make 10^10 objects. Far
+// beyond any screen of the game, so such artwork is refused instead of freezing the program.
+constexpr double MAX_OBJECTS = 100000;
 
 using Attrs = std::map<std::string, std::string, std::less<>>;
 
@@ -45,6 +48,7 @@ struct LoadedSymbol {
   int line = 0;
   std::shared_ptr<TimelineDef> def;
   std::vector<Ref> refs;
+  double objects = 0;  // display objects of its own, nested clips included, on all frames
 };
 
 /// What earlier loads registered: lets a later load find duplicate ids and cycles through
@@ -53,6 +57,7 @@ struct Registered {
   std::string file;
   std::shared_ptr<const TimelineDef> def;
   std::vector<std::string> targets;
+  double cost = 1;  // display objects of one instance, at most
 };
 std::map<std::string, Registered>& registry() {
   static std::map<std::string, Registered> r;
@@ -194,6 +199,7 @@ class FileReader {
       _symbol = s.id;
       if (!seen.insert(s.id).second) fail(n, "symbol id '" + s.id + "' is used twice in this file");
       _refs = &s.refs;
+      _objects = &s.objects;
       SvgStyle style = styleOf(n, SvgStyle{});
       s.def = buildTimeline(n, style, transformOf(n), 1.0, 0);
       out.push_back(std::move(s));
@@ -429,6 +435,7 @@ class FileReader {
       std::map<std::string, std::list<size_t>::iterator> named;
       std::optional<std::list<size_t>::iterator> cursor;
       for (Item& item : items) {
+        if (item.kind != Item::Kind::Use) *_objects += 1;
         std::list<size_t>::iterator pos;
         auto prev = item.name.empty() ? prevNamed.end() : prevNamed.find(item.name);
         if (prev != prevNamed.end() && keyOf[*prev->second] == item.matchKey()) {
@@ -756,6 +763,7 @@ class FileReader {
   pugi::xml_document _doc;
   SvgGradients _gradients;
   std::vector<Ref>* _refs = nullptr;
+  double* _objects = nullptr;
 };
 
 /// Checks a batch of symbols against itself and the library, then registers it.
@@ -821,9 +829,28 @@ void commit(std::vector<LoadedSymbol>& batch) {
   for (const auto& s : batch)
     if (!state.count(s.id)) visit(s.id);
 
+  // Free of cycles now, so the size of an instance is a finite sum over what it uses.
+  std::map<std::string, double> cost;
+  std::function<double(const std::string&)> costOf = [&](const std::string& id) -> double {
+    if (auto it = cost.find(id); it != cost.end()) return it->second;
+    double c = 1;
+    if (auto it = byId.find(id); it != byId.end()) {
+      c += it->second->objects;
+      for (const Ref& r : it->second->refs) c += costOf(r.target);
+    } else if (const Registered* reg = liveRegistration(id)) {
+      c = reg->cost;
+    }
+    cost[id] = std::min(c, 2 * MAX_OBJECTS);
+    return cost[id];
+  };
+  for (const auto& s : batch)
+    if (costOf(s.id) > MAX_OBJECTS)
+      throw AssetError(s.file + ":" + std::to_string(s.line) + ": symbol '" + s.id + "' would be made of more than " +
+                       std::to_string(static_cast<int>(MAX_OBJECTS)) + " display objects (nested <use> multiply)");
+
   for (const auto& s : batch) {
     lib.registerTimeline(s.id, s.def);
-    Registered reg{s.file, s.def, {}};
+    Registered reg{s.file, s.def, {}, cost[s.id]};
     for (const Ref& r : s.refs) reg.targets.push_back(r.target);
     registry()[s.id] = std::move(reg);
   }

@@ -285,12 +285,28 @@ TEST_F(ArtLoader, BrokenArtworkIsRefusedNamingFileSymbolAndElement) {
   }
 }
 
-TEST_F(ArtLoader, DeepNestingIsAnErrorNotACrash) {
-  std::string svg = "<svg><g id=\"A\">";
-  for (int i = 0; i < 200; ++i) svg += "<g data-name=\"n\">";
-  for (int i = 0; i < 200; ++i) svg += "</g>";
-  svg += "</g></svg>";
-  EXPECT_THROW(rt::loadSvgString(svg, "deep.svg"), rt::AssetError);
+TEST_F(ArtLoader, RunawayArtworkIsAnErrorNotACrash) {
+  std::string deep = "<svg><g id=\"A\">";
+  for (int i = 0; i < 200; ++i) deep += "<g data-name=\"n\">";
+  for (int i = 0; i < 200; ++i) deep += "</g>";
+  deep += "</g></svg>";
+  EXPECT_THROW(rt::loadSvgString(deep, "deep.svg"), rt::AssetError);
+
+  // Six levels of ten uses each would make a million objects per instance.
+  std::string wide = "<svg><g id=\"S0\"><rect width=\"1\" height=\"1\"/></g>";
+  for (int level = 1; level <= 6; ++level) {
+    wide += "<g id=\"S" + std::to_string(level) + "\">";
+    for (int i = 0; i < 10; ++i) wide += "<use href=\"#S" + std::to_string(level - 1) + "\"/>";
+    wide += "</g>";
+  }
+  wide += "</svg>";
+  try {
+    rt::loadSvgString(wide, "wide.svg");
+    ADD_FAILURE() << "a million-object symbol was accepted";
+  } catch (const rt::AssetError& e) {
+    EXPECT_NE(std::string(e.what()).find("symbol 'S5' would be made of more than 100000 display objects"),
+              std::string::npos) << e.what();
+  }
 }
 
 TEST_F(ArtLoader, EditorExtrasAreIgnored) {
