@@ -1,31 +1,85 @@
 #include "game/HairEngine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
-#include "kit/utils/Geometry.h"
+#include "game/Book.h"
+#include "game/GameRoot.h"
+#include "kit/OzzleAPI.h"
+#include "kit/components/Button.h"
+#include "kit/utils/DashedLine.h"
+#include "kit/utils/ImageUtils.h"
+#include "runtime/display/Random.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/display/Trace.h"
 
 namespace {
 
-constexpr double ENDLESS_LENGTH = 400;
+constexpr double TOOL_LOCK_MS = 500;
+constexpr double CURSOR_SCALE = 0.3;
+const rt::Point CURSOR_OFFSET{15, 20};
 
-std::shared_ptr<rt::MovieClip> makeInert(const char* className) {
-  auto clip = rt::SymbolLibrary::instance().create(className);
-  clip->setMouseEnabled(false);
-  clip->setMouseChildren(false);
-  return clip;
+template <class T = rt::MovieClip>
+std::shared_ptr<T> childOf(const rt::DisplayObject* parent, const char* name) {
+  auto c = dynamic_cast<const rt::DisplayObjectContainer*>(parent);
+  return c ? c->child<T>(name) : nullptr;
 }
 
-/// Width of a strand's current picture with the clip unscaled and unrotated.
-double unscaledWidth(const rt::MovieClip& clip) {
-  rt::Rect r = clip.getBounds(&clip);
-  return r.width;
+void makeInert(rt::DisplayObject* o) {
+  if (!o) return;
+  o->setMouseEnabled(false);
+  if (auto c = dynamic_cast<rt::DisplayObjectContainer*>(o)) c->setMouseChildren(false);
+}
+
+/// A palette clip behaves as one button: hand pointer, children inert.
+void makeButton(rt::DisplayObjectContainer& clip) {
+  clip.setButtonMode(true);
+  clip.setUseHandCursor(true);
+  clip.setMouseChildren(false);
 }
 
 }  // namespace
 
-HairEngine::HairEngine() { setClassName("HairEngine"); }
+std::map<std::string, std::string> PaletteClip::dumpFields() const {
+  std::map<std::string, std::string> f{{"_type", _type}};
+  if (!_color.empty()) f["_color"] = _color;
+  return f;
+}
+
+HairEngine::HairEngine() {
+  setClassName("HairEngine");
+  addEventListener(rt::EventType::ADDED_TO_STAGE, this, &HairEngine::onAdded);
+  addEventListener(rt::EventType::REMOVED_FROM_STAGE, this, &HairEngine::onRemoved);
+}
+
+HairEngine::~HairEngine() = default;
+
+void HairEngine::constructed() { stop(); }
+
+void HairEngine::registerClasses() {
+  auto& lib = rt::SymbolLibrary::instance();
+  lib.registerClass<HairEngine>("HairEngine");
+  for (const char* name : {"Tool", "ToolColor", "DressupTool"}) lib.registerClass<PaletteClip>(name);
+}
+
+std::map<std::string, HairEngine::ToolOps>& HairEngine::toolTable() {
+  static std::map<std::string, ToolOps> table{
+      {"scissors", {&HairEngine::initCutters, &HairEngine::endCutters}},
+      {"trimmer", {&HairEngine::initCutters, &HairEngine::endCutters}},
+  };
+  return table;
+}
+
+std::map<std::string, std::string> HairEngine::dumpFields() const {
+  return {{"_currentScene", std::to_string(_currentScene)},
+          {"_currentTool", _currentTool},
+          {"_currentMood", _currentMood},
+          {"_undoStates", std::to_string(_undoBuffer.size())},
+          {"_clientId", std::to_string(_clientId)}};
+}
+
+// --- the artwork ------------------------------------------------------------------------------
 
 std::shared_ptr<rt::MovieClip> HairEngine::clients() const { return child<rt::MovieClip>("_clients"); }
 
@@ -36,96 +90,445 @@ std::shared_ptr<rt::DisplayObjectContainer> HairEngine::clientsLayer(const char*
   return layer;
 }
 
-void HairEngine::initHairs() {
-  if (!_t) throw std::logic_error("initHairs: no tuning data");
+std::shared_ptr<rt::MovieClip> HairEngine::clientFigure() const {
+  auto c = clients();
+  return c ? c->child<rt::MovieClip>("_client") : nullptr;
+}
+
+rt::Point HairEngine::headPointer() const {
   auto hairs = clientsLayer("_hairsContainer");
-  auto bases = clientsLayer("_hairBaseContainer");
-  auto roots = clientsLayer("_hairRootsContainer");
-  _ribbonsData.clear();
-  _hairsData.clear();
-  const auto& rows = _t->INITIAL_HAIR_STYLE;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const HairStyleRow& row = rows[i];
-    auto h = std::make_shared<HairObject>(_t->HAIR_VARIATIONS);
-    h->_id = static_cast<int>(i);
-    h->_startPoint = {row._rootX, row._rootY};
-    h->_endPoint = {row._tipX, row._tipY};
-    h->_rotation = Geometry::getLineAngle(h->_startPoint, h->_endPoint);
-    h->_length = Geometry::pointDistance(h->_startPoint, h->_endPoint);
-    h->_endlessPoint = Geometry::getPolarPoint(h->_startPoint, ENDLESS_LENGTH, h->_rotation);
-    if (row._dye && *row._dye >= 0 && *row._dye < static_cast<int>(_t->HAIR_COLORS.size()))
-      h->_color = _t->HAIR_COLORS[*row._dye];
-    else
-      h->_color = _currentToolColor.empty() ? _t->INITIAL_HAIR_COLOR : _currentToolColor;
-    h->_ribbonsNum = 0;
-    h->_clip = makeInert("HairClip");
-    h->_clip->setPosition(h->_startPoint.x, h->_startPoint.y);
-    hairs->addChild(h->_clip);
-    if (!row._style.empty()) h->_style = row._style;
-    if (row._direction) h->_direction = *row._direction;
-    else h->_direction = (h->_rotation > -90 && h->_rotation < 90) ? "left" : "right";
-    h->updateClipShape();
-    // Root and base pictures point from the root towards the head's centre.
-    double towardsCentre = Geometry::getLineAngle(h->_startPoint, {0, 0});
-    h->_hairBaseClip = makeInert("HairBaseClip");
-    h->_hairRootClip = makeInert("HairRootClip");
-    for (const auto& c : {h->_hairBaseClip, h->_hairRootClip}) {
-      c->setPosition(h->_startPoint.x, h->_startPoint.y);
-      c->setRotation(towardsCentre);
+  const rt::Stage* s = stage();
+  return hairs->globalToLocal({s ? s->mouseX() : 0, s ? s->mouseY() : 0});
+}
+
+// --- start-up ---------------------------------------------------------------------------------
+
+void HairEngine::onAdded(rt::Event& e) {
+  if (e.target.get() != this || _initialised) return;
+  _initialised = true;
+  initialization();
+}
+
+void HairEngine::onRemoved(rt::Event& e) {
+  if (e.target.get() != this) return;
+  // The stage-wide release handler must not outlive the engine's time on the stage.
+  if (_listeningStage) _listeningStage->removeEventListener(rt::EventType::MOUSE_UP, this, &HairEngine::onStageUp);
+  _listeningStage = nullptr;
+  removeListeners();
+}
+
+void HairEngine::initialization() {
+  _rootMC = GameRoot::of(*this);
+  if (auto* api = KitRoot::api(*this)) _langObj = api->_book;
+  if (isPlayRole()) {
+    if (_rootMC) {
+      _rootMC->_gameEngine = std::static_pointer_cast<HairEngine>(shared_from_this());
+      _clientId = _rootMC->_selectedClient.value_or(1);
     }
-    bases->addChild(h->_hairBaseClip);
-    roots->addChild(h->_hairRootClip);
-    h->updateClipColor();
-    _hairsData.push_back(h);
+  } else {
+    std::string n = name();
+    const std::string prefix = "_clientSelect";
+    try {
+      _clientId = n.rfind(prefix, 0) == 0 ? std::stoi(n.substr(prefix.size())) : 1;
+    } catch (...) {
+      _clientId = 1;
+    }
   }
-  _hairsDataLength = static_cast<int>(_hairsData.size());
+  if (auto c = clients()) c->gotoAndStop("client" + std::to_string(_clientId));
+  _t = std::make_unique<TuningData>(_clientId);
+  _currentToolColor = _t->INITIAL_HAIR_COLOR;
+  setMood(_t->INITIAL_MOOD, true);
+  handleEditor();
+
+  if (!isPlayRole()) {
+    gotoAndStop("preview");
+    initHairs();
+    if (auto c = clients(); c && c->getChildByName("_hairStyleEditor")) c->removeChild(c->getChildByName("_hairStyleEditor"));
+    setButtonMode(true);
+    setUseHandCursor(true);
+    setMouseChildren(false);
+    addEventListener(rt::EventType::ROLL_OVER, this, &HairEngine::onPreviewOver);
+    addEventListener(rt::EventType::ROLL_OUT, this, &HairEngine::onPreviewOut);
+    addEventListener(rt::EventType::MOUSE_DOWN, this, &HairEngine::onPreviewDown);
+    return;
+  }
+
+  initHairs();
+  if (auto hit = find("_hitArea")) hit->addEventListener(rt::EventType::MOUSE_DOWN, this, &HairEngine::onHitAreaDown);
+  if (stage()) {
+    _listeningStage = stage();
+    _listeningStage->addEventListener(rt::EventType::MOUSE_UP, this, &HairEngine::onStageUp);
+  }
+  addEventListener(rt::EventType::MOUSE_MOVE, this, &HairEngine::onPointerMove);
+  _undoBuffer.clear();
+  setupScene("");
+}
+
+void HairEngine::handleEditor() {
+  auto console = childOf<rt::DisplayObjectContainer>(this, "_editorConsole");
+  if (!_t->EDIT_MODE) {
+    if (console) removeChild(console);
+    return;
+  }
+  if (console)
+    if (auto btn = console->getChildByName("_traceBtn")) {
+      btn->setButtonMode(true);
+      btn->addEventListener(rt::EventType::MOUSE_DOWN, this, &HairEngine::onTraceDown);
+    }
+  if (_t->INITIAL_HAIR_STYLE.empty())
+    if (auto editor = childOf<rt::DisplayObjectContainer>(clients().get(), "_hairStyleEditor"))
+      for (const auto& row : _t->getClipStyle(*editor))
+        if (auto parsed = TuningData::parseStyleRow(row)) _t->INITIAL_HAIR_STYLE.push_back(*parsed);
+}
+
+void HairEngine::onTraceDown(rt::Event&) {
+  std::string line = TuningData::editorLine(_t->getHairObjectStyle(_hairsData));
+  if (auto out = childOf<rt::TextField>(childOf<rt::DisplayObject>(this, "_editorConsole").get(), "_traceOutput"))
+    out->appendText(line);
+  rt::trace(line);
+}
+
+// --- preview role -----------------------------------------------------------------------------
+
+void HairEngine::onPreviewOver(rt::Event&) { setMood(std::vector<std::string>{"smile", "smile", "happy"}, true); }
+void HairEngine::onPreviewOut(rt::Event&) { setMood(std::vector<std::string>{"neutral", "neutral", "sad"}, true); }
+void HairEngine::onPreviewDown(rt::Event&) { selectClient(); }
+
+void HairEngine::selectClient() {
+  removeEventListener(rt::EventType::MOUSE_DOWN, this, &HairEngine::onPreviewDown);
+  setMouseEnabled(false);
+  if (!_rootMC) return;
+  _rootMC->_selectedClient = _clientId;
+  _rootMC->gotoAndStop("play");
+}
+
+// --- scenes -----------------------------------------------------------------------------------
+
+void HairEngine::gotoNextScene() {
+  ++_currentScene;
+  gotoAndStop("scene" + std::to_string(_currentScene));
+  setupScene("next");
+}
+
+void HairEngine::gotoPrevScene() {
+  --_currentScene;
+  gotoAndStop("scene" + std::to_string(_currentScene));
+  setupScene("prev");
+}
+
+void HairEngine::setupScene(const std::string& direction) {
+  auto wire = [this](const char* name, void (HairEngine::*handler)(rt::Event&)) {
+    auto btn = childOf<rt::DisplayObjectContainer>(this, name);
+    if (!btn) return btn;
+    btn->setButtonMode(true);
+    makeInert(btn->getChildByName("_ico").get());
+    btn->addEventListener(rt::EventType::MOUSE_DOWN, this, handler);
+    return btn;
+  };
+  if (_currentScene == 1) {
+    if (auto undoBtn = wire("_undoBtn", &HairEngine::onUndoDown))
+      makeInert(undoBtn->getChildByName("_undoStates").get());
+    updateUndoButton();
+    wire("_nextBtn", &HairEngine::onNextDown);
+    if (auto c = clients(); c && c->getChildByName("_hairStyleEditor")) c->removeChild(c->getChildByName("_hairStyleEditor"));
+    initTools(_t->HAIR_TOOLS);
+  } else if (_currentScene == 2) {
+    if (direction == "prev") {
+      if (_rootMC) _rootMC->setupGameConsole();
+      if (auto hit = find("_hitArea")) hit->setMouseEnabled(true);
+      if (auto body = childOf(clientFigure().get(), "_body")) body->gotoAndStop("state1");
+    }
+    initTools(_t->HAIR_TOOLS_2);
+    initDressupTools(_t->DRESSUP_TOOLS);
+    wire("_nextBtn", &HairEngine::onNextDown);
+    wire("_backBtn", &HairEngine::onBackDown);
+  } else if (_currentScene == 3) {
+    if (_rootMC) _rootMC->setupEndConsole();
+    if (auto container = childOf<rt::DisplayObjectContainer>(this, "_btnContainer")) {
+      auto options = std::make_shared<ButtonOptions>();
+      options->_label = _langObj ? _langObj->text("_playMoreGames") : std::string();
+      options->_x = 1000;
+      options->_y = 1000;
+      options->_buttonAlign = "center";
+      options->_function = [this](rt::Event& e) { onPlayMoreGames(e); };
+      container->addChild(std::make_shared<Button>(options));
+    }
+    if (auto hit = find("_hitArea")) hit->setMouseEnabled(false);
+    wire("_exitBtn", &HairEngine::onExitDown);
+    wire("_backBtn", &HairEngine::onBackDown);
+    if (auto body = childOf(clientFigure().get(), "_body")) body->gotoAndStop("state2");
+    if (_toolCursor) _toolCursor->gotoAndStop("none");
+    _currentTool = "none";
+    showHint("showSavePrint", 580, 40, 4);
+  }
+}
+
+void HairEngine::onUndoDown(rt::Event&) { undo(); }
+void HairEngine::onNextDown(rt::Event&) { gotoNextScene(); }
+void HairEngine::onBackDown(rt::Event&) { gotoPrevScene(); }
+void HairEngine::onExitDown(rt::Event&) {
+  if (_rootMC) _rootMC->onQuit();
+}
+void HairEngine::onPlayMoreGames(rt::Event&) {
+  if (_rootMC) OzzleAPI::addClick(*_rootMC, "gameover");
+}
+
+// --- palettes ---------------------------------------------------------------------------------
+
+void HairEngine::initTools(const std::vector<std::string>& names) {
+  size_t toolIndex = 0, colorIndex = 0;
+  auto kids = children();
+  for (const auto& kid : kids) {
+    auto clip = std::dynamic_pointer_cast<PaletteClip>(kid);
+    if (!clip) continue;
+    if (clip->className() == "Tool") {
+      if (toolIndex >= names.size()) continue;
+      clip->_type = names[toolIndex++];
+      auto inside = clip->child<rt::MovieClip>("_inside");
+      if (inside) inside->gotoAndStop(clip->_type);
+      makeButton(*clip);
+      clip->addEventListener(rt::EventType::MOUSE_DOWN, this, &HairEngine::onPaletteDown);
+      if (clip->_type == "ribbons" && inside && inside->numChildren() > 0)
+        if (auto design = std::dynamic_pointer_cast<rt::MovieClip>(inside->getChildAt(0))) {
+          _currentToolRibbon = static_cast<int>(rt::Random::pick(design->totalFrames())) + 1;
+          design->gotoAndStop(_currentToolRibbon);
+        }
+    } else if (clip->className() == "ToolColor") {
+      clip->_type = "color";
+      if (colorIndex < _t->HAIR_COLORS.size()) {
+        clip->_color = _t->HAIR_COLORS[colorIndex++];
+        if (auto part = childOf<rt::DisplayObject>(clip->child<rt::DisplayObject>("_inside").get(), "_color"))
+          ImageUtils::addColorTransform(part, clip->_color);
+      }
+      makeButton(*clip);
+      clip->addEventListener(rt::EventType::MOUSE_DOWN, this, &HairEngine::onPaletteDown);
+    }
+  }
+  if (!_toolCursor) {
+    _toolCursor = rt::SymbolLibrary::instance().create("ToolCursor");
+    _toolCursor->setScale(CURSOR_SCALE);
+    _toolCursor->setName("_toolCursor");
+    makeInert(_toolCursor.get());
+    addChild(_toolCursor);
+  }
+  _toolCursor->gotoAndStop("none");
+  _currentTool = "none";
+}
+
+void HairEngine::onPaletteDown(rt::Event& e) {
+  if (auto clip = std::dynamic_pointer_cast<PaletteClip>(e.currentTarget)) selectTool(clip);
+}
+
+void HairEngine::selectTool(const std::shared_ptr<PaletteClip>& clip) {
+  if (clip == _currentToolRef || _lockTools) return;
+  _lockTools = true;
+  if (_currentToolRef) _currentToolRef->gotoAndPlay("inactivate");
+  _currentTool = clip->_type;
+  if (_toolCursor) {
+    _toolCursor->gotoAndStop(_currentTool);
+    if (_currentTool == "ribbons" && _toolCursor->numChildren() > 0)
+      if (auto design = std::dynamic_pointer_cast<rt::MovieClip>(_toolCursor->getChildAt(0)))
+        design->gotoAndStop(_currentToolRibbon);
+  }
+  if (!clip->_color.empty()) {
+    _currentToolColor = clip->_color;
+    if (_toolCursor)
+      if (auto part = childOf<rt::DisplayObject>(_toolCursor->child<rt::DisplayObject>("_inside").get(), "_color"))
+        ImageUtils::addColorTransform(part, _currentToolColor);
+  } else {
+    _currentToolColor.clear();
+  }
+  clip->gotoAndPlay("activate");
+  _currentToolRef = clip;
+  if (stage()) {
+    std::weak_ptr<HairEngine> self = std::static_pointer_cast<HairEngine>(shared_from_this());
+    stage()->setTimeout(TOOL_LOCK_MS, [self] {
+      if (auto e = self.lock()) e->_lockTools = false;
+    });
+  }
+}
+
+void HairEngine::initDressupTools(const std::vector<std::string>& names) {
+  size_t index = 0;
+  auto kids = children();
+  for (const auto& kid : kids) {
+    auto clip = std::dynamic_pointer_cast<PaletteClip>(kid);
+    if (!clip || clip->className() != "DressupTool" || index >= names.size()) continue;
+    clip->_type = names[index++];
+    clip->gotoAndStop(clip->_type);
+    makeButton(*clip);
+    clip->addEventListener(rt::EventType::MOUSE_DOWN, this, &HairEngine::onDressupDown);
+  }
+}
+
+void HairEngine::onDressupDown(rt::Event& e) {
+  if (auto clip = std::dynamic_pointer_cast<PaletteClip>(e.currentTarget)) onPressDressupTool(clip);
+}
+
+void HairEngine::onPressDressupTool(const std::shared_ptr<PaletteClip>& clip) {
+  auto inside = clip->child<rt::MovieClip>("_inside");
+  if (!inside) return;
+  int k = inside->currentFrame();
+  if (auto place = childOf(clients().get(), clip->_type.c_str())) place->gotoAndStop(k + 1);
+  inside->gotoAndStop(k >= inside->totalFrames() ? 1 : k + 1);
+}
+
+// --- strokes ----------------------------------------------------------------------------------
+
+void HairEngine::onHitAreaDown(rt::Event&) { eventMouseDown(); }
+void HairEngine::onStageUp(rt::Event&) { eventMouseUp(); }
+
+void HairEngine::onPointerMove(rt::Event&) {
+  if (!_toolCursor || !stage()) return;
+  // The stage position plus the offset, taken as engine coordinates.
+  _toolCursor->setPosition(stage()->mouseX() + CURSOR_OFFSET.x, stage()->mouseY() + CURSOR_OFFSET.y);
+}
+
+void HairEngine::playToolSound(const std::string& id, bool loop, std::optional<int> versions) {
+  if (!_rootMC) return;
+  auto o = std::make_shared<SoundOptions>();
+  o->_soundID = id;
+  if (loop) o->_loop = true;
+  o->_versions = versions;
+  OzzleAPI::playSound(*_rootMC, o);
+}
+
+void HairEngine::stopToolSound(const std::string& id) {
+  if (!_rootMC) return;
+  SoundOptions o;
+  o._soundID = id;
+  OzzleAPI::stopSound(*_rootMC, o);
+}
+
+void HairEngine::eventMouseDown() {
+  if (_inAction) return;
+  _inAction = true;
+  if (_currentScene == 1 && _currentTool != "ribbons") takeUndoSnapshot();
+  if (_currentTool == "scissors" || _currentTool == "comb") _mousePointInit = headPointer();
+  if (_currentTool == "trimmer") {
+    playToolSound("s_trimmer_start");
+    playToolSound("s_trimmer_loop", true);
+  } else if (_currentTool == "blower") {
+    playToolSound("s_blower_loop", true);
+  } else if (_currentTool == "color") {
+    playToolSound("s_color_start");
+    playToolSound("s_color_loop", true, 2);
+  }
+  if (_currentTool == "none") {
+    showHint("pickTools", 122, 256, 2);
+  } else {
+    auto it = toolTable().find(_currentTool);
+    if (it != toolTable().end() && it->second.start) (this->*(it->second.start))();
+  }
+  initMoodManager();
+}
+
+void HairEngine::eventMouseUp() {
+  if (!_inAction) return;
+  _inAction = false;
+  bool changed = _hairHasChanged;
+  if (_currentScene == 1 && !changed) undo();
+  if (_currentTool == "scissors") {
+    playToolSound("s_scissors", false, 5);
+    useCutters();
+  } else if (_currentTool == "trimmer") {
+    stopToolSound("s_trimmer_loop");
+    playToolSound("s_trimmer_end");
+  } else if (_currentTool == "blower") {
+    stopToolSound("s_blower_loop");
+    playToolSound("s_blower_end");
+  } else if (_currentTool == "color") {
+    stopToolSound("s_color_loop");
+  }
+  auto it = toolTable().find(_currentTool);
+  if (it != toolTable().end() && it->second.end) (this->*(it->second.end))();
+  if (_currentTool == "scissors" || _currentTool == "comb") {
+    bool& hintOn = _currentTool == "scissors" ? _scissorsHintEnabled : _combHintEnabled;
+    if (changed) hintOn = false;
+    else if (hintOn && _mousePoint == _mousePointInit) showHint("clickDrag", 275, 100, 5);
+  }
+  endMoodManager();
+}
+
+// --- hints ------------------------------------------------------------------------------------
+
+void HairEngine::showHint(const std::string& label, double x, double y, double seconds) {
+  if (getChildByName(label)) return;
+  auto hint = rt::SymbolLibrary::instance().create("HintClip");
+  hint->setName(label);
+  hint->setPosition(x, y);
+  makeInert(hint.get());
+  addChild(hint);
+  hint->gotoAndStop(label);
+  if (!stage()) return;
+  std::weak_ptr<HairEngine> self = std::static_pointer_cast<HairEngine>(shared_from_this());
+  std::weak_ptr<rt::DisplayObject> weakHint = hint;
+  stage()->setTimeout(seconds * 1000, [self, weakHint] {
+    auto engine = self.lock();
+    auto h = weakHint.lock();
+    if (!engine || !h || !engine->_rootMC) return;
+    // Only the engine the root still plays with removes its own hint.
+    if (engine->_rootMC->_gameEngine.lock() != engine) return;
+    if (h->parentRaw() == engine.get()) engine->removeChild(h);
+  });
+}
+
+// --- undo -------------------------------------------------------------------------------------
+
+void HairEngine::takeUndoSnapshot() {
+  UndoSnapshot snap;
+  snap._mood = _currentMood;
+  snap._hairs.reserve(_hairsData.size());
+  for (const auto& h : _hairsData)
+    snap._hairs.push_back({h, h->_startPoint, h->_endPoint, h->_endlessPoint, h->_rotation, h->_length, h->_color,
+                           h->_style, h->_variation, h->_direction});
+  _undoBuffer.push_back(std::move(snap));
+  if (static_cast<int>(_undoBuffer.size()) > _t->UNDO_STATES) _undoBuffer.erase(_undoBuffer.begin());
+  updateUndoButton();
+}
+
+void HairEngine::undo() {
+  if (_undoBuffer.empty()) return;
+  UndoSnapshot snap = std::move(_undoBuffer.back());
+  _undoBuffer.pop_back();
+  for (const auto& s : snap._hairs) {
+    HairObject& h = *s._hairRef;
+    h._startPoint = s._startPoint;
+    h._endPoint = s._endPoint;
+    h._rotation = s._rotation;
+    h._length = s._length;
+    h._color = s._color;
+    h._endlessPoint = s._endlessPoint;
+    h._style = s._style;
+    h._variation = s._variation;
+    h._direction = s._direction;
+    h._endPointOld.reset();
+    h._lengthPrev.reset();
+    h.updateClipShape(false);
+    h.updateClipColor();
+  }
+  auto stuck = _ribbonsData;
+  for (const auto& r : stuck) removeRibbon(r);
   updateHairGfx(_hairsData);
   updateHairDepth(_hairsData);
+  setMood(snap._mood, true);
+  updateUndoButton();
 }
 
-void HairEngine::updateHairGfx(const std::vector<std::shared_ptr<HairObject>>& list) {
-  if (!list.empty()) _hairHasChanged = true;
-  for (const auto& h : list) {
-    if (!h->_lengthPrev || *h->_lengthPrev != h->_length) {
-      h->_clip->setRotation(0);
-      h->_clip->setScaleX(1);
-      double w = unscaledWidth(*h->_clip);
-      h->_clip->setScaleX(w > 0 ? h->_length / w : 0);
-      h->_lengthPrev = h->_length;
-      h->_hairBaseClip->setVisible(h->_length != 0);
-    }
-    h->_clip->setRotation(h->_rotation);
-    if (h->_ribbonsNum > 0) {
-      // Copied first: removing a ribbon edits the list.
-      auto stuck = _ribbonsData;
-      for (const auto& r : stuck)
-        if (r->_hair == h.get()) removeRibbon(r);
-    }
-  }
+void HairEngine::updateUndoButton() {
+  auto btn = childOf<rt::DisplayObjectContainer>(this, "_undoBtn");
+  if (!btn) return;
+  btn->setAlpha(_undoBuffer.empty() ? 0.5 : 1);
+  if (auto text = btn->child<rt::TextField>("_undoStates")) text->setText(std::to_string(_undoBuffer.size()));
 }
 
-void HairEngine::updateHairDepth(const std::vector<std::shared_ptr<HairObject>>& list) {
-  for (const auto& h : list) {
-    auto hit = Geometry::lineIntersectCircleObj(h->_startPoint, h->_endlessPoint, _t->FACE_CENTER, _t->FACE_RADIUS);
-    // A root outside the face circle has no exit point; it then sorts to the bottom.
-    h->_depthScore = hit.exit ? static_cast<int>(std::floor(Geometry::pointDistance(h->_startPoint, *hit.exit) + 0.5)) : 0;
-  }
-  // Insertion sort: stable, allocation-free, and linear on the nearly sorted list that
-  // one stroke leaves behind.
-  for (size_t i = 1; i < _hairsData.size(); ++i) {
-    for (size_t j = i; j > 0 && _hairsData[j - 1]->_depthScore > _hairsData[j]->_depthScore; --j)
-      std::swap(_hairsData[j - 1], _hairsData[j]);
-  }
-  auto hairs = clientsLayer("_hairsContainer");
-  for (int k = 0; k < static_cast<int>(_hairsData.size()); ++k) hairs->setChildIndex(_hairsData[k]->_clip, k);
+// --- teardown ---------------------------------------------------------------------------------
+
+void HairEngine::destructor() {
+  removeListeners();
+  if (_rootMC) _rootMC->_selectedClient.reset();
 }
 
-void HairEngine::removeRibbon(const std::shared_ptr<RibbonRecord>& ribbon) {
-  auto it = std::find(_ribbonsData.begin(), _ribbonsData.end(), ribbon);
-  if (it == _ribbonsData.end()) return;
-  _ribbonsData.erase(it);
-  if (ribbon->_hair && ribbon->_hair->_ribbonsNum > 0) ribbon->_hair->_ribbonsNum--;
-  ribbon->_hair = nullptr;
-  if (ribbon->_clip)
-    if (auto p = ribbon->_clip->parent()) p->removeChild(ribbon->_clip);
+void HairEngine::removeListeners() {
+  removeEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::formMouseHitSegments);
 }

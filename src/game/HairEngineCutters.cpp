@@ -1,0 +1,121 @@
+// The scissors and the trimmer: the stroke becomes a trail of 20-px segments; the scissors
+// show it dashed and cut along all of it at the release, the trimmer cuts segment by
+// segment. Cut-off pieces fall away as tinted strand clips.
+#include <cmath>
+
+#include "game/HairEngine.h"
+#include "kit/utils/DashedLine.h"
+#include "kit/utils/Geometry.h"
+#include "kit/utils/ImageUtils.h"
+#include "runtime/display/Random.h"
+#include "runtime/display/Stage.h"
+
+namespace {
+constexpr double SEGMENT_LENGTH = 20;
+constexpr double MIN_CUTTING_LENGTH = 15;
+constexpr uint32_t TRAIL_COLOUR = 0xFFFFFF;
+}  // namespace
+
+void HairEngine::initCutters() {
+  _mouseHitTrails.clear();
+  _mousePointPrev = headPointer();
+  _mousePoint = _mousePointPrev;
+  if (auto tracings = getChildByName("_scissorsTracings")) _cutterTrails = std::make_unique<DashedLine>(tracings, 10, 5);
+  addEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::formMouseHitSegments);
+}
+
+void HairEngine::formMouseHitSegments(rt::Event&) {
+  _mousePoint = headPointer();
+  if (Geometry::pointDistance(_mousePoint, _mousePointPrev) <= SEGMENT_LENGTH) return;
+  TrailSegment seg{_mousePointPrev, _mousePoint};
+  _mousePointPrev = _mousePoint;
+  if (_currentTool == "scissors") {
+    if (_cutterTrails) {
+      _cutterTrails->lineStyle(2, TRAIL_COLOUR, 1);
+      _cutterTrails->moveTo(seg._startPoint.x, seg._startPoint.y);
+      _cutterTrails->lineTo(seg._endPoint.x, seg._endPoint.y);
+    }
+    _hairHasChanged = true;
+  }
+  _mouseHitTrails.push_back(seg);
+  if (_currentTool == "trimmer") useCutters();
+}
+
+void HairEngine::useCutters() {
+  const bool scissors = _currentTool == "scissors";
+  std::vector<std::shared_ptr<HairObject>> cut;
+  for (const auto& seg : _mouseHitTrails) {
+    for (const auto& h : _hairsData) {
+      auto crossing = Geometry::lineIntersectLine(seg._startPoint, seg._endPoint, h->_startPoint, h->_endPoint);
+      if (!crossing) continue;
+      double d = Geometry::pointDistance(h->_startPoint, *crossing);
+      if (d <= _t->MIN_HAIR_LENGTH) {
+        if (scissors) {
+          d = _t->MIN_HAIR_LENGTH;
+          crossing = Geometry::getPolarPoint(h->_startPoint, d, h->_rotation);
+        } else {
+          d = 0;
+          crossing = h->_startPoint;
+        }
+      }
+      h->_endPointOld = h->_endPoint;
+      h->_endPoint = *crossing;
+      h->_length = d;
+      cut.push_back(h);
+    }
+  }
+  if (scissors && _cutterTrails) _cutterTrails->clear();
+  updateHairGfx(cut);
+  addHairCuts(cut);
+  _mouseHitTrails.clear();
+}
+
+void HairEngine::endCutters() { removeEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::formMouseHitSegments); }
+
+void HairEngine::addHairCuts(const std::vector<std::shared_ptr<HairObject>>& strands) {
+  if (strands.empty()) return;
+  auto effects = clientsLayer("_effectsContainer");
+  const int ticksPerSecond = stage() ? static_cast<int>(std::lround(stage()->frameRate())) : 30;
+  for (const auto& h : strands) {
+    FallingCutting c;
+    c._clip = rt::SymbolLibrary::instance().create("HairClip");
+    c._clip->setMouseEnabled(false);
+    c._clip->setMouseChildren(false);
+    c._clip->setPosition(h->_endPoint.x, h->_endPoint.y);
+    effects->addChild(c._clip);
+    double length = h->_endPointOld ? Geometry::pointDistance(h->_endPoint, *h->_endPointOld) : 0;
+    c._length = std::max(length, MIN_CUTTING_LENGTH);
+    double w = c._clip->getBounds(c._clip.get()).width;
+    c._clip->setScaleX(w > 0 ? c._length / w : 1);
+    c._clip->setRotation(h->_rotation);
+    std::string side = rt::Random::next() < 0.5 ? "_left" : "_right";
+    if (auto inside = c._clip->child<rt::MovieClip>("_inside")) inside->gotoAndStop(h->_style + h->_variation + side);
+    c._animFrames = ticksPerSecond;
+    double angle = Geometry::getAnglesDiff(h->_rotation, 0);
+    c._xDirection = angle > -90 && angle < 90 ? 1 : -1;
+    c._rotationDirection = rt::Random::next() < 0.5 ? -1 : 1;
+    c._speedY = -(200 / c._length) * rt::Random::next() - 5;
+    c._speedX = (3 + 100 / c._length) * c._xDirection;
+    ImageUtils::addColorTransform(c._clip, h->_color);
+    _hairCuts.push_back(std::move(c));
+  }
+  addEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::animateHairCuts);
+}
+
+void HairEngine::animateHairCuts(rt::Event&) {
+  for (auto& c : _hairCuts) {
+    c._speedY += 1;
+    c._clip->setX(c._clip->x() + c._speedX);
+    c._clip->setY(c._clip->y() + c._speedY);
+    c._clip->setRotation(c._clip->rotation() + c._speedY / 2 * c._rotationDirection);
+    c._clip->setAlpha(c._clip->alpha() - 0.05);
+    if (c._animFrames == 0) {
+      if (auto p = c._clip->parent()) p->removeChild(c._clip);
+      c._clip.reset();
+    } else {
+      --c._animFrames;
+    }
+  }
+  std::erase_if(_hairCuts, [](const FallingCutting& c) { return !c._clip; });
+  if (_hairCuts.empty()) removeEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::animateHairCuts);
+}
