@@ -21,6 +21,7 @@ struct ShellOptions {
   std::string replayFile, recordFile, screenshotFile, dumpTreeFile;
   /// Headless: the screenshot's size. Window: the window's first size in screen points.
   std::optional<int> width, height;
+  friend bool operator==(const ShellOptions&, const ShellOptions&) = default;
 };
 
 /// Either the options or one line naming what is wrong (without the program name).
