@@ -1,0 +1,300 @@
+#include "kit/components/Console.h"
+
+#include <algorithm>
+
+#include "kit/KitRoot.h"
+#include "kit/OzzleAPI.h"
+#include "kit/components/Button.h"
+#include "kit/components/Window.h"
+#include "kit/utils/MiscUtils.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/Trace.h"
+#include "runtime/media/Jpeg.h"
+#include "runtime/media/PrintJob.h"
+#include "runtime/media/SaveDialog.h"
+
+namespace {
+
+std::vector<std::string> splitNames(const std::string& joined) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  while (start <= joined.size()) {
+    size_t end = joined.find(',', start);
+    if (end == std::string::npos) end = joined.size();
+    if (end > start) names.push_back(joined.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
+template <class T>
+void mergeOver(T& stored, const T& given) {
+  if (given) stored = given;
+}
+
+}  // namespace
+
+Console::Console(ConsoleOptions options) : _options(std::move(options)) {
+  setClassName("Console");
+  addEventListener(rt::EventType::ADDED_TO_STAGE, this, &Console::onAddedToStage);
+}
+
+Console::~Console() = default;
+
+std::shared_ptr<Window> Console::pauseWindow() const {
+  auto w = _pauseWindow.lock();
+  return w && !w->closed() ? w : nullptr;
+}
+
+void Console::onAddedToStage(rt::Event&) {
+  _parentClip = parent();
+  _rootClip = std::dynamic_pointer_cast<rt::MovieClip>(root());
+  if (_dressed) return;
+  _dressed = true;
+  OzzleAPI* api = KitRoot::api(*this);
+  if (api && api->_settings->_consoleButton) _buttonClass = MiscUtils::getObjectClass(*api->_settings->_consoleButton);
+  else rt::trace("Console: the settings hold no toolbar button artwork");
+  ConsoleOptions first = _options;
+  resetConsole(first);
+}
+
+void Console::resetConsole(const ConsoleOptions& o) {
+  _ws = o._windowSettings;
+  auto p = parent();
+  if (p) p->setChildIndex(std::static_pointer_cast<rt::DisplayObject>(shared_from_this()), p->numChildren() - 1);
+  _buttonsX = 0;
+  _buttons.clear();
+  while (numChildren() > 0) removeChildAt(numChildren() - 1);
+
+  mergeOver(_options._buttons, o._buttons);
+  mergeOver(_options._align, o._align);
+  mergeOver(_options._padding, o._padding);
+  mergeOver(_options._saveTarget, o._saveTarget);
+  mergeOver(_options._saveName, o._saveName);
+  mergeOver(_options._printTarget, o._printTarget);
+  mergeOver(_options._onOutput, o._onOutput);
+  mergeOver(_options._onEndOutput, o._onEndOutput);
+  mergeOver(_options._onPause, o._onPause);
+  mergeOver(_options._onResume, o._onResume);
+  mergeOver(_options._onQuit, o._onQuit);
+  mergeOver(_options._windowSettings, o._windowSettings);
+  _options._pauseOnLoseFocus = o._pauseOnLoseFocus;
+
+  // Off the stage there is no artwork class yet; dressing waits for the stage.
+  if (!_dressed) return;
+
+  for (const std::string& name : splitNames(_options._buttons.value_or(""))) {
+    std::shared_ptr<rt::MovieClip> button;
+    try {
+      button = rt::SymbolLibrary::instance().create(_buttonClass);
+    } catch (const std::exception& e) {
+      rt::trace("Console:", e.what());
+      continue;
+    }
+    button->setPosition(_buttonsX, 0);
+    // The social button's artwork is wider than the room it takes.
+    _buttonsX += (name == "fb" ? 22 : button->width()) + 5;
+    dressButton(button, name);
+    addChild(button);
+    _buttons.push_back(button);
+  }
+
+  if (!_options._padding) _options._padding = DEFAULT_PADDING;
+  const double padding = *_options._padding;
+  const rt::Stage* s = stage();
+  const double stageW = s ? s->stageWidth() : 720;
+  if (_options._align.value_or("right") == "right") setX(stageW - width() - padding);
+  else setX(padding);
+  setY(padding);
+
+  if (_options._pauseOnLoseFocus.value_or(false))
+    addEventListener(rt::EventType::DEACTIVATE, this, &Console::onDeactivate);
+  else
+    removeEventListener(rt::EventType::DEACTIVATE, this, &Console::onDeactivate);
+}
+
+void Console::dressButton(const std::shared_ptr<rt::MovieClip>& button, const std::string& name) {
+  Button::gotoLabel(button.get(), name);
+  button->stop();
+  auto inner = button->child<rt::MovieClip>("_button");
+  Button::gotoLabel(inner.get(), "out");
+  if (auto toggle = button->getChildByName("_toggle")) {
+    OzzleAPI* api = KitRoot::api(*this);
+    toggle->setVisible(name == "sound" && api && !api->_soundOn);
+  }
+  button->setButtonMode(true);
+  button->setUseHandCursor(true);
+  button->setMouseChildren(false);
+  button->setName(name);
+
+  std::weak_ptr<rt::MovieClip> weakButton = button;
+  auto look = [weakButton](const char* label) {
+    return [weakButton, label](rt::Event&) {
+      if (auto b = weakButton.lock()) Button::gotoLabel(b->child<rt::MovieClip>("_button").get(), label);
+    };
+  };
+  button->addEventListener(rt::EventType::MOUSE_OVER, look("over"));
+  button->addEventListener(rt::EventType::MOUSE_OUT, look("out"));
+  std::weak_ptr<Console> self = std::static_pointer_cast<Console>(shared_from_this());
+  button->addEventListener(rt::EventType::CLICK, [self, weakButton, name](rt::Event&) {
+    if (auto b = weakButton.lock()) Button::gotoLabel(b->child<rt::MovieClip>("_button").get(), "out");
+    if (auto c = self.lock()) c->press(name);
+  });
+}
+
+void Console::press(const std::string& name) {
+  auto root = _rootClip.lock();
+  OzzleAPI* api = KitRoot::api(*this);
+  if (name == "sound") {
+    if (root) OzzleAPI::toggleSound(*root);
+    const bool off = api && !api->_soundOn;
+    for (const auto& b : _buttons)
+      if (b->name() == "sound")
+        if (auto toggle = b->getChildByName("_toggle")) toggle->setVisible(off);
+  } else if (name == "quit" || name == "pause") {
+    openPauseWindow(false);
+  } else if (name == "save") {
+    save();
+  } else if (name == "print") {
+    print();
+  } else if (name == "fb") {
+    if (!api) return;
+    const auto& langs = api->_settings->_availableLanguages;
+    const auto& fb = api->_settings->_availableFB;
+    auto it = std::find(langs.begin(), langs.end(), api->_settings->_language);
+    const size_t i = static_cast<size_t>(it - langs.begin());
+    if (it == langs.end() || i >= fb.size() || fb[i].empty()) rt::trace("No Facebook links defined in GameSettings");
+  }
+}
+
+void Console::pause() { openPauseWindow(true); }
+
+void Console::onDeactivate(rt::Event&) { pause(); }
+
+void Console::openPauseWindow(bool fromPause) {
+  OzzleAPI* api = KitRoot::api(*this);
+  auto root = _rootClip.lock();
+  if (!api || !root) return;
+  if (fromPause && api->_pauseOn) return;
+  api->_pauseOn = true;
+  if (_options._onPause) _options._onPause();
+
+  std::weak_ptr<Console> self = std::static_pointer_cast<Console>(shared_from_this());
+  auto wo = std::make_shared<WindowOptions>();
+  wo->_title = api->_book->text("_gamePaused");
+  wo->_body = api->_book->text("_pauseQuitAskMessage");
+  WindowButton resume, quit, more;
+  resume._label = api->_book->text("_resume");
+  resume._closeWindow = true;
+  resume._function = [self](rt::Event*) {
+    auto c = self.lock();
+    if (!c) return;
+    if (OzzleAPI* a = KitRoot::api(*c)) a->_pauseOn = false;
+    if (c->_options._onResume) c->_options._onResume();
+  };
+  quit._label = api->_book->text("_quit");
+  quit._closeWindow = true;
+  quit._function = [self](rt::Event*) {
+    auto c = self.lock();
+    if (!c) return;
+    if (c->_options._onQuit) c->_options._onQuit();
+    if (OzzleAPI* a = KitRoot::api(*c)) a->_pauseOn = false;
+    if (auto r = c->_rootClip.lock()) {
+      try {
+        r->gotoAndStop("splash");
+      } catch (const std::exception& e) {
+        rt::trace("Console:", e.what());
+      }
+    }
+  };
+  more._label = api->_book->text("_playMoreGames");
+  more._closeWindow = true;
+  more._function = [self](rt::Event*) {
+    auto c = self.lock();
+    if (!c) return;
+    if (c->_options._onQuit) c->_options._onQuit();
+    if (OzzleAPI* a = KitRoot::api(*c)) a->_pauseOn = false;
+    if (auto r = c->_rootClip.lock()) OzzleAPI::addClick(*r, "ingame");
+  };
+  wo->_buttons = std::vector<WindowButton>{resume, quit, more};
+  const ConsoleWindowSettings ws = _ws.value_or(ConsoleWindowSettings{});
+  wo->_width = ws._width.value_or(Window::DEFAULT_WIDTH);
+  wo->_vPadding = ws._vPadding.value_or(Window::DEFAULT_INDENT);
+  wo->_hPadding = ws._hPadding.value_or(Window::DEFAULT_HPADDING);
+  _pauseWindow = OzzleAPI::addWindow(*root, wo);
+}
+
+void Console::save() {
+  if (_saveDialog) {
+    rt::trace("Console: a save dialog is open already");
+    return;
+  }
+  OzzleAPI* api = KitRoot::api(*this);
+  const rt::Stage* s = stage();
+  if (!_options._saveTarget || !s) {
+    rt::trace("Console: nothing to save");
+    return;
+  }
+  _saveHooks = hooksGiven();
+  if (_saveHooks) _options._onOutput();
+
+  std::vector<uint8_t> jpeg;
+  try {
+    rt::BitmapData picture(s->stageWidth(), s->stageHeight(), false, 0xFFFFFFFF);
+    picture.draw(*_options._saveTarget);
+    jpeg = rt::encodeJpeg(picture, 100);
+  } catch (const std::exception& e) {
+    rt::trace("Could not save the picture:", e.what());
+    if (_saveHooks) {
+      rt::Event failed("ioError");
+      _options._onEndOutput(&failed);
+    }
+    return;
+  }
+  std::string name = _options._saveName.value_or(api && api->_settings->_gameID ? *api->_settings->_gameID : "picture");
+  _saveDialog = std::make_unique<rt::SaveDialog>(std::move(jpeg), name + ".jpg");
+  addEventListener(rt::EventType::ENTER_FRAME, this, &Console::onSaveTick);
+  rt::Event none(rt::EventType::ENTER_FRAME);
+  onSaveTick(none);
+}
+
+void Console::onSaveTick(rt::Event&) {
+  if (!_saveDialog || _saveDialog->poll() == rt::SaveDialog::State::Open) return;
+  removeEventListener(rt::EventType::ENTER_FRAME, this, &Console::onSaveTick);
+  const auto state = _saveDialog->state();
+  _saveDialog.reset();
+  if (!_saveHooks) return;
+  // A failed write still restores the play area: a watermark left behind helps no one.
+  rt::Event done(state == rt::SaveDialog::State::Saved       ? "complete"
+                 : state == rt::SaveDialog::State::Cancelled ? "cancel"
+                                                             : "ioError");
+  _options._onEndOutput(&done);
+}
+
+void Console::print() {
+  const rt::Stage* s = stage();
+  const bool hooks = hooksGiven();
+  if (hooks) _options._onOutput();
+  rt::PrintJob job;
+  if (!_options._printTarget || !s) {
+    rt::trace("error printing");
+  } else if (!job.start()) {
+    rt::trace("Print:", job.error());
+    rt::trace("error printing");
+  } else {
+    bool ok = false;
+    try {
+      rt::BitmapData picture(s->stageWidth(), s->stageHeight(), false, 0xFFFFFFFF);
+      picture.draw(*_options._printTarget);
+      ok = job.addPage(rt::encodeJpeg(picture, 100)) && job.send(_options._saveName.value_or("Snip & Style"));
+    } catch (const std::exception& e) {
+      rt::trace("Print:", e.what());
+    }
+    if (!ok) {
+      if (!job.error().empty()) rt::trace("Print:", job.error());
+      rt::trace("error printing");
+    }
+  }
+  if (hooks) _options._onEndOutput(nullptr);
+}
