@@ -4,7 +4,11 @@
 #include <cctype>
 
 #include "kit/KitRoot.h"
+#include "kit/components/Button.h"
+#include "kit/components/Console.h"
+#include "kit/components/Logo.h"
 #include "kit/components/Tracker.h"
+#include "kit/components/Window.h"
 #include "kit/utils/HostUtils.h"
 #include "runtime/display/Trace.h"
 
@@ -135,4 +139,33 @@ void OzzleAPI::initAnalytics(rt::DisplayObject& root, const std::string& provide
 void OzzleAPI::trackAnalyticsEvent(rt::DisplayObject& root, const std::string& kind,
                                    const std::optional<std::string>& name) {
   Tracker::trackEvent(root, kind, name);
+}
+
+std::shared_ptr<Button> OzzleAPI::addButton(rt::DisplayObjectContainer& parent, std::shared_ptr<ButtonOptions> options) {
+  auto button = std::make_shared<Button>(std::move(options));
+  parent.addChild(button);
+  return button;
+}
+
+std::shared_ptr<Logo> OzzleAPI::addLogo(rt::DisplayObjectContainer& parent, std::shared_ptr<LogoOptions> options) {
+  auto logo = std::make_shared<Logo>(std::move(options));
+  parent.addChild(logo);
+  return logo;
+}
+
+std::shared_ptr<Window> OzzleAPI::addWindow(rt::DisplayObjectContainer& parent, std::shared_ptr<WindowOptions> options) {
+  auto window = std::make_shared<Window>(std::move(options));
+  parent.addChild(window);
+  return window;
+}
+
+std::shared_ptr<Console> OzzleAPI::setupConsole(rt::DisplayObjectContainer& parent, const ConsoleOptions& options) {
+  if (auto existing = parent.child<Console>("_console")) {
+    existing->resetConsole(options);
+    return existing;
+  }
+  auto console = std::make_shared<Console>(options);
+  console->setName("_console");
+  parent.addChild(console);
+  return console;
 }

@@ -8,8 +8,17 @@
 
 #include "game/Book.h"
 #include "game/GameSettings.h"
+#include "kit/components/ButtonOptions.h"
+#include "kit/components/ConsoleOptions.h"
 #include "kit/components/Deejay.h"
+#include "kit/components/LogoOptions.h"
+#include "kit/components/WindowOptions.h"
 #include "runtime/display/MovieClip.h"
+
+class Button;
+class Console;
+class Logo;
+class Window;
 
 class OzzleAPI : public rt::MovieClip {
  public:
@@ -45,6 +54,15 @@ class OzzleAPI : public rt::MovieClip {
   static void initAnalytics(rt::DisplayObject& root, const std::string& provider);
   static void trackAnalyticsEvent(rt::DisplayObject& root, const std::string& kind,
                                   const std::optional<std::string>& name = std::nullopt);
+
+  /// Builds a button from `options` (kept; it receives the computed size) into `parent`.
+  static std::shared_ptr<Button> addButton(rt::DisplayObjectContainer& parent, std::shared_ptr<ButtonOptions> options);
+  /// Builds a logo from `options` into `parent`.
+  static std::shared_ptr<Logo> addLogo(rt::DisplayObjectContainer& parent, std::shared_ptr<LogoOptions> options);
+  /// Builds a dialog window from `options` as `parent`'s top child.
+  static std::shared_ptr<Window> addWindow(rt::DisplayObjectContainer& parent, std::shared_ptr<WindowOptions> options);
+  /// Makes `parent`'s toolbar (its child "_console") or re-dresses the one it has.
+  static std::shared_ptr<Console> setupConsole(rt::DisplayObjectContainer& parent, const ConsoleOptions& options);
 
   /// What an analytics report would send: a page name ("/startPlay") or a provider report.
   /// No outside service is linked into this edition, so reports go to the debug log.
