@@ -25,7 +25,7 @@ int fail(const std::string& message, int code) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   rt::ShellOptionsResult parsed = rt::parseShellOptions(args);
-  if (auto* error = std::get_if<std::string>(&parsed)) return fail(*error + " (try --help)", USAGE_ERROR);
+  if (auto* error = std::get_if<std::string>(&parsed)) return fail(*error, USAGE_ERROR);
   const auto& options = std::get<rt::ShellOptions>(parsed);
   if (options.help) {
     std::cout << rt::shellUsage();

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "runtime/display/Event.h"
@@ -110,6 +112,14 @@ bool WindowShell::open(std::string& error) {
     return false;
   }
   _sdlStarted = true;
+  // With no display SDL falls back to drawing nowhere; a window nobody sees helps no one,
+  // unless the user asked for that driver.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!std::getenv("SDL_VIDEODRIVER") && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    error = "cannot open a window: no display found (--headless runs without one)";
+    return false;
+  }
   int w = _options.width.value_or(DEFAULT_WIDTH), h = _options.height.value_or(DEFAULT_HEIGHT);
   _window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
