@@ -59,12 +59,29 @@ start_xvfb() {
 }
 start_xvfb || fail "could not start Xvfb on any display from :99 to :160"
 
-shot() { import -window root "$1" 2>>"$WORK/import.log"; }
-# Number of differing pixels between two pictures.
+shot() { import -window "$WID" "$1" 2>>"$WORK/import.log"; }
+# Number of differing pixels between two pictures (-1 when they cannot be compared).
 diff_pixels() {
   local out
-  out=$(compare -metric AE "$1" "$2" null: 2>&1 >/dev/null)
+  out=$(compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>&1 >/dev/null)
   awk -v v="$out" 'BEGIN { if (v ~ /^[0-9.e+]+$/) printf "%d\n", v; else print -1 }'
+}
+# Waits until three frames in a row look the same (animations over); leaves it in $1.
+wait_still() {
+  local stable=0
+  shot "$1" || fail "import cannot take a screenshot of window $WID"
+  for _ in $(seq 80); do
+    sleep 0.1
+    shot "$WORK/now.png"
+    if [[ $(diff_pixels "$1" "$WORK/now.png") -eq 0 ]]; then
+      stable=$((stable + 1))
+      [[ $stable -ge 3 ]] && return 0
+    else
+      stable=0
+      cp "$WORK/now.png" "$1"
+    fi
+  done
+  fail "the window never stopped changing ($2)"
 }
 
 # --- the program in its window -------------------------------------------------------------
@@ -77,20 +94,7 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"
 [[ ${WIDTH:-0} -gt 0 && ${HEIGHT:-0} -gt 0 ]] || fail "cannot read the window's size"
 
 # Wait for the opening animation to settle, so any later change is the click's doing.
-shot "$WORK/before.png" || fail "import cannot take a screenshot"
-stable=0
-for _ in $(seq 80); do
-  sleep 0.1
-  shot "$WORK/now.png"
-  if [[ $(diff_pixels "$WORK/before.png" "$WORK/now.png") -eq 0 ]]; then
-    stable=$((stable + 1))
-    [[ $stable -ge 3 ]] && break
-  else
-    stable=0
-    cp "$WORK/now.png" "$WORK/before.png"
-  fi
-done
-[[ $stable -ge 3 ]] || fail "the window never stopped changing before the click"
+wait_still "$WORK/before.png" "before the click"
 
 # The stage is stretched to the window, so the button sits at the same fraction of it.
 CLICK_X=$((BUTTON_X * WIDTH / 720))
@@ -108,6 +112,8 @@ for _ in $(seq 50); do
   fi
 done
 [[ $changed -gt 0 ]] || fail "the picture did not change after clicking the button at ($CLICK_X, $CLICK_Y)"
+
+wait_still "$WORK/final.png" "after the click"
 
 # --- a clean close ---------------------------------------------------------------------------
 kill -TERM "$APP_PID"
@@ -127,8 +133,13 @@ grep -q '"type":"down"' "$WORK/session.jsonl" || fail "the recording has no poin
 ticks=$(sed -n 's/^ *"tick": *\([0-9]*\).*/\1/p' "$WORK/window.json" | head -n 1)
 [[ -n $ticks ]] || fail "the tree dump has no tick count"
 "$BIN" --headless --replay "$WORK/session.jsonl" --ticks "$ticks" --dump-tree "$WORK/replayed.json" \
-  >>"$WORK/app.log" 2>&1 || fail "the headless replay failed"
+  --screenshot "$WORK/replayed.png" --size "${WIDTH}x${HEIGHT}" >>"$WORK/app.log" 2>&1 || fail "the headless replay failed"
 cmp -s "$WORK/window.json" "$WORK/replayed.json" ||
   fail "replaying the recording headless gave another tree: $(diff "$WORK/window.json" "$WORK/replayed.json" | head -n 6)"
 
-echo "window_click: ok (click changed $changed pixels; $ticks ticks replayed to the same tree)"
+# The same pixels too: the window's last frame (drawn piecemeal from dirty rectangles)
+# against one full headless render of the replayed session.
+px=$(diff_pixels "$WORK/final.png" "$WORK/replayed.png" 1%)
+[[ $px -ge 0 && $px -le 50 ]] || fail "the replayed screenshot differs from the window in $px pixels"
+
+echo "window_click: ok (click changed $changed pixels; $ticks ticks replayed to the same tree and pixels, $px off)"

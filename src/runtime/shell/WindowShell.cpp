@@ -422,7 +422,7 @@ int WindowShell::run(const SceneBuilder& build) {
   double next = nowMs();
   redraw();
   present();
-  while (!_quit) {
+  while (!_quit && !(_options.ticks && _stage->tickCount() >= *_options.ticks)) {
     double now = nowMs();
     if (now >= next) {
       flushMove();
@@ -433,7 +433,6 @@ int WindowShell::run(const SceneBuilder& build) {
       updateCursor();
       redraw();
       present();
-      if (_options.ticks && _stage->tickCount() >= *_options.ticks) break;
       continue;
     }
     SDL_Event e;
