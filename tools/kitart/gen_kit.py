@@ -90,12 +90,8 @@ def window_assets():
               (RR(8, 8, W - 16, H - 20, 16), CREAM),
               (RR(13, 13, W - 26, H - 30, 11), SAND),
               (RR(14.5, 14.5, W - 29, H - 33, 9.5), CREAM)]
-    dots = {"_topLeftCorner": circle(10.6, 10.6, 2.1, PINK),
-            "_topRightCorner": circle(26 - 10.6, 10.6, 2.1, PINK),
-            "_bottomLeftCorner": circle(10.5, 30 - 12.5, 2.1, PINK),
-            "_bottomRightCorner": circle(26 - 10.5, 30 - 12.5, 2.1, PINK)}
     hider = g(rect(0, 0, 720, 480, BROWN, 'fill-opacity="0.45"'), "translate(-160,-120)", "_hider")
-    pieces = nine_pieces(W, H, (26, 26), (26, 30), [(None, layers, dots)])
+    pieces = nine_pieces(W, H, (26, 26), (26, 30), [(None, layers, {})])
     content = g([text("GAME PAUSED", 0, 0, W, 32, 24, BROWN, name="_titleTXT", field="dynamic"),
                  text("The game is paused.\nDo you really want to quit?", 0, 40, W, 44, 16, BROWN,
                       name="_bodyTXT", field="dynamic", family="Quicksand Medium", bold=False,
@@ -209,7 +205,7 @@ def ingame_logo():
 def credits():
     def pill(label):
         lay = plate_layers(112, 30, 15, FACE, LIGHT, SHADE, lip=4)
-        return g([layers_svg(lay), text(label, 0, 4, 112, 20, 15, WHITE)], "translate(-56,-15)")
+        return g([layers_svg(lay), text(label, 0, 3, 112, 22, 16, WHITE)], "translate(-56,-15)")
 
     top = -172
     panel = [path(RR(-172, top, 344, 188, 24).path(), BROWN),
@@ -373,8 +369,9 @@ def preloader_back():
     """720 x 480 from (0, 0), in black and greys: the game adds the background colour."""
     out = [rect(0, 0, 720, 480, "#000000")]
     # a soft glow behind the middle, in white veils so it reads the same under any tint
-    for k, (rx, ry) in enumerate([(430, 330), (350, 270), (280, 215), (215, 165), (150, 118)]):
-        out.append(ellipse(360, 220, rx, ry, WHITE, 'fill-opacity="0.045"'))
+    # (kept inside the 720 x 480 box: the preloader stretches _back by its bounds)
+    for rx, ry in [(356, 236), (300, 200), (244, 163), (188, 126), (132, 90)]:
+        out.append(ellipse(360, 230, rx, ry - 6, WHITE, 'fill-opacity="0.045"'))
     motif = "#262626"
     spots = [(52, 60, "h", 13), (150, 420, "s", 11), (640, 80, "h", 11), (690, 250, "s", 9), (40, 260, "s", 9),
              (600, 430, "h", 14), (250, 40, "s", 7), (470, 30, "h", 8), (90, 170, "d", 6), (660, 360, "d", 6),
@@ -442,7 +439,7 @@ def preloader_logo():
             body.append(path(star(-62, 36, 6, 2.6), BUTTER, stroke=BROWN, width=1.4))
             body.append(path(star(62, 36, 6, 2.6), BUTTER, stroke=BROWN, width=1.4))
         frames.append(frame(i + 1, body, code, stop=True))
-    return g([logo_animation()] + frames, "translate(0,-110)", "_logo")
+    return g([logo_animation()] + frames, "translate(0,-98)", "_logo")
 
 
 BAR_X = -320  # the trough starts 40 px from the stage's left edge; the bar runs 640 px
@@ -480,8 +477,8 @@ def preloader_flags():
 def preloader():
     body = [g(preloader_back(), "translate(-360,-240)", "_back"),
             preloader_logo(),
-            '<use href="#Kit_Thumb" data-name="_thumb1" x="-214" y="36" data-start="1"/>',
-            '<use href="#Kit_Thumb" data-name="_thumb2" x="86" y="36" data-start="2"/>',
+            '<use href="#Kit_Thumb" data-name="_thumb1" x="-214" y="30" data-start="1"/>',
+            '<use href="#Kit_Thumb" data-name="_thumb2" x="86" y="30" data-start="2"/>',
             preloader_bar(),
             preloader_flags(),
             text("English", -160, -62, 320, 36, 28, WHITE, name="_languageTXT", field="dynamic")]
