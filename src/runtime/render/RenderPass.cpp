@@ -228,21 +228,20 @@ void RenderPass::setRecording(const Matrix& deviceToStage) {
 }
 
 void RenderPass::setQuality(StageQuality q) {
+  // The levels follow the runtimes the game was drawn for: no antialiasing at low, 4 × 4
+  // samples (Cairo's fast mode) at medium and high, the full rasteriser at best.
   switch (q) {
     case StageQuality::Low:
       _antialias = CAIRO_ANTIALIAS_NONE;
       _filter = CAIRO_FILTER_FAST;
       break;
     case StageQuality::Medium:
+    case StageQuality::High:
       _antialias = CAIRO_ANTIALIAS_FAST;
       _filter = CAIRO_FILTER_BILINEAR;
       break;
-    case StageQuality::High:
-      _antialias = CAIRO_ANTIALIAS_DEFAULT;
-      _filter = CAIRO_FILTER_BILINEAR;
-      break;
     case StageQuality::Best:
-      _antialias = CAIRO_ANTIALIAS_BEST;
+      _antialias = CAIRO_ANTIALIAS_GOOD;
       _filter = CAIRO_FILTER_GOOD;
       break;
   }

@@ -1,0 +1,283 @@
+// Renderer speed on a scene shaped like the play screen: 100 turned and scaled strands of
+// about 30 segments with gradient fills (or, as the game draws them, solid fills with a
+// highlight), 60 head shapes, 30 interface shapes and 5 text fields. The floor is a plain
+// Cairo loop over the same flattened paths and patterns; the runtime should stay within
+// 1.2× of it, a 1920 × 1080 frame within 8 ms, and a tick without changes should draw
+// nothing. A styling tick (three strands change) measures what a frame of play costs.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <vector>
+
+#include "runtime/display/Random.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/render/Renderer.h"
+
+using namespace rt;
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+// Fifteen segments down one side and fifteen back up, tapering to the tip.
+void strandOutline(Graphics& g, double length, double halfWidth) {
+  const int n = 15;
+  g.moveTo(-halfWidth, 0);
+  for (int i = 1; i <= n; ++i) {
+    double t = double(i) / n;
+    g.lineTo(-halfWidth * (1 - t) + 3 * std::sin(t * 6), length * t);
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    double t = double(i) / n;
+    g.lineTo(halfWidth * (1 - t) + 3 * std::sin(t * 6), length * t);
+  }
+}
+
+/// A strand with a gradient fill, or as the game draws them: a solid body and a solid
+/// highlight shape on top.
+std::shared_ptr<Shape> makeStrand(double length, uint32_t base, bool gradient) {
+  auto s = Shape::create();
+  auto& g = s->graphics();
+  if (gradient) {
+    Gradient grad;
+    grad.p0 = {0, 0};
+    grad.p1 = {0, length};
+    grad.stops = {{0, 0x3a2a10, 1}, {0.4, base, 1}, {1, 0xFFF0C0, 1}};
+    g.beginGradientFill(grad);
+    strandOutline(g, length, 6);
+    g.endFill();
+  } else {
+    g.beginFill(base);
+    strandOutline(g, length, 6);
+    g.endFill();
+    g.beginFill(0xFFF0C0, 0.6);
+    strandOutline(g, length * 0.7, 2);
+    g.endFill();
+  }
+  return s;
+}
+
+struct PlayScene {
+  std::shared_ptr<Stage> stage = Stage::create();
+  std::vector<std::shared_ptr<Shape>> strands;
+  std::vector<std::shared_ptr<TextField>> texts;
+
+  explicit PlayScene(bool gradientStrands = true) {
+    stage->setOpaqueBackground(0xFFF6E8);
+    auto head = Sprite::create();
+    head->setPosition(360, 200);
+    stage->addChild(head);
+    // Head shapes: face, ears, eyes, brows, cheeks, shading.
+    for (int i = 0; i < 60; ++i) {
+      auto s = Shape::create();
+      auto& g = s->graphics();
+      g.lineStyle(2, 0x553311);
+      g.beginFill(i % 3 ? 0xF5D0B0 : 0xE8A890);
+      double r = 10 + (i * 37) % 60;
+      g.drawEllipse(-r, -r * 0.7, 2 * r, 1.4 * r);
+      g.endFill();
+      s->setPosition(120 * std::cos(i * 0.7), 90 * std::sin(i * 1.3));
+      s->setRotation(i * 13);
+      head->addChild(s);
+    }
+    auto hair = Sprite::create();
+    head->addChild(hair);
+    for (int i = 0; i < 100; ++i) {
+      auto s = makeStrand(140 + (i * 53) % 140, i % 2 ? 0xF2DA91 : 0xC89858, gradientStrands);
+      double a = PI * (0.9 + 1.2 * i / 99.0);
+      s->setPosition(110 * std::cos(a), 100 * std::sin(a) * -1 - 20);
+      s->setRotation(-70 + i * 1.4);
+      s->setScaleX(0.8 + (i % 5) * 0.1);
+      s->setScaleY(0.9 + (i % 3) * 0.1);
+      hair->addChild(s);
+      strands.push_back(s);
+    }
+    // Interface: palettes left and right, toolbar top right.
+    for (int i = 0; i < 30; ++i) {
+      auto s = Shape::create();
+      auto& g = s->graphics();
+      g.lineStyle(2, 0x553311);
+      g.beginFill(i % 2 ? 0x8FE3C8 : 0xFFB8D0);
+      g.drawRoundRect(0, 0, 48, 48, 14, 14);
+      g.endFill();
+      if (i < 12) s->setPosition(10 + (i % 2) * 56, 60 + (i / 2) * 60);
+      else if (i < 24) s->setPosition(600 + (i % 2) * 56, 60 + ((i - 12) / 2) * 60);
+      else s->setPosition(380 + (i - 24) * 56, 4);
+      stage->addChild(s);
+    }
+    for (int i = 0; i < 5; ++i) {
+      auto t = TextField::create();
+      TextFormat f;
+      f.size = 16;
+      f.color = 0x553311;
+      t->setDefaultTextFormat(f);
+      t->setBoxSize(200, 24);
+      t->setText(i == 0 ? "Snip & Style" : "Score 12345  Level " + std::to_string(i));
+      t->setPosition(20 + i * 140, 450);
+      stage->addChild(t);
+      texts.push_back(t);
+    }
+  }
+};
+
+// The same scene as a flat list of what to draw, for the plain Cairo loop.
+struct FlatItem {
+  Matrix m;
+  const DisplayObject* object;
+  std::vector<cairo_pattern_t*> patterns;  // one per gradient-filled path, in path order
+};
+
+void flatten(const DisplayObject& o, const Matrix& parent, std::vector<FlatItem>& out) {
+  Matrix m = o.matrix().then(parent);
+  FlatItem item{m, &o, {}};
+  if (const Graphics* g = o.graphicsIfAny())
+    for (const auto& p : g->paths())
+      if (p.fill && p.fill->gradient) {
+        const Gradient& gr = *p.fill->gradient;
+        cairo_pattern_t* pat = cairo_pattern_create_linear(gr.p0.x, gr.p0.y, gr.p1.x, gr.p1.y);
+        for (const auto& s : gr.stops)
+          cairo_pattern_add_color_stop_rgba(pat, s.offset, ((s.rgb >> 16) & 0xFF) / 255.0,
+                                            ((s.rgb >> 8) & 0xFF) / 255.0, (s.rgb & 0xFF) / 255.0, s.alpha);
+        item.patterns.push_back(pat);
+      }
+  out.push_back(std::move(item));
+  if (o.isContainer())
+    for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) flatten(*c, m, out);
+}
+
+void plainDraw(cairo_t* cr, const std::vector<FlatItem>& items) {
+  // The same 4 × 4 antialiasing the runtime uses at high quality.
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgb(cr, 1, 0.96, 0.91);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  for (const auto& it : items) {
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, it.m.a, it.m.b, it.m.c, it.m.d, it.m.tx, it.m.ty);
+    cairo_set_matrix(cr, &cm);
+    if (auto t = dynamic_cast<const TextField*>(it.object)) {
+      t->drawTo(cr, ColorTransform{}, false);
+      continue;
+    }
+    const Graphics* g = it.object->graphicsIfAny();
+    if (!g) continue;
+    size_t pat = 0;
+    for (const auto& p : g->paths()) {
+      cairo_new_path(cr);
+      for (const auto& c : p.cmds) {
+        if (c.op == PathOp::Move) cairo_move_to(cr, c.x1, c.y1);
+        else if (c.op == PathOp::Line) cairo_line_to(cr, c.x1, c.y1);
+        else if (c.op == PathOp::Cubic) cairo_curve_to(cr, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3);
+        else if (c.op == PathOp::Close) cairo_close_path(cr);
+      }
+      if (p.fill) {
+        if (p.fill->gradient) cairo_set_source(cr, it.patterns[pat++]);
+        else
+          cairo_set_source_rgba(cr, ((p.fill->rgb >> 16) & 0xFF) / 255.0, ((p.fill->rgb >> 8) & 0xFF) / 255.0,
+                                (p.fill->rgb & 0xFF) / 255.0, p.fill->alpha);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        if (p.line) cairo_fill_preserve(cr);
+        else cairo_fill(cr);
+      }
+      if (p.line) {
+        cairo_set_line_width(cr, p.line->thickness);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_source_rgb(cr, ((p.line->rgb >> 16) & 0xFF) / 255.0, ((p.line->rgb >> 8) & 0xFF) / 255.0,
+                             (p.line->rgb & 0xFF) / 255.0);
+        cairo_stroke(cr);
+      }
+    }
+  }
+}
+
+void BM_RuntimeFullRedraw(benchmark::State& state) {
+  int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  PlayScene scene(state.range(2) != 0);
+  StageRenderer r(*scene.stage);
+  r.setDeviceSize(w, h);
+  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  r.renderAll(target);
+  for (auto _ : state) {
+    r.renderAll(target);
+    benchmark::ClobberMemory();
+  }
+  cairo_surface_destroy(target);
+}
+BENCHMARK(BM_RuntimeFullRedraw)
+    ->ArgNames({"w", "h", "gradients"})
+    ->Args({720, 480, 1})
+    ->Args({1920, 1080, 1})
+    ->Args({720, 480, 0})
+    ->Args({1920, 1080, 0})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PlainCairoFloor(benchmark::State& state) {
+  int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  PlayScene scene(state.range(2) != 0);
+  std::vector<FlatItem> items;
+  flatten(*scene.stage, Matrix::scaling(w / 720.0, h / 480.0), items);
+  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(target);
+  for (auto _ : state) {
+    plainDraw(cr, items);
+    cairo_surface_flush(target);
+    benchmark::ClobberMemory();
+  }
+  cairo_destroy(cr);
+  for (auto& it : items)
+    for (auto* p : it.patterns) cairo_pattern_destroy(p);
+  cairo_surface_destroy(target);
+}
+BENCHMARK(BM_PlainCairoFloor)
+    ->ArgNames({"w", "h", "gradients"})
+    ->Args({720, 480, 1})
+    ->Args({1920, 1080, 1})
+    ->Args({720, 480, 0})
+    ->Args({1920, 1080, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// What a styling tick costs: three strands turn a little, the rest of the screen stands.
+void BM_StylingTick(benchmark::State& state) {
+  PlayScene scene(state.range(0) != 0);
+  StageRenderer r(*scene.stage);
+  r.setDeviceSize(1920, 1080);
+  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1920, 1080);
+  r.render(target);
+  size_t i = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < 3; ++k) {
+      auto& s = scene.strands[(i * 7 + k * 31) % scene.strands.size()];
+      s->setRotation(s->rotation() + (i % 2 ? 2 : -2));
+    }
+    ++i;
+    scene.stage->tick();
+    benchmark::DoNotOptimize(r.render(target));
+  }
+  cairo_surface_destroy(target);
+}
+BENCHMARK(BM_StylingTick)->ArgNames({"gradients"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_NoChangeTick(benchmark::State& state) {
+  PlayScene scene;
+  StageRenderer r(*scene.stage);
+  r.setDeviceSize(1920, 1080);
+  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1920, 1080);
+  r.render(target);
+  size_t drawn = 0;
+  for (auto _ : state) {
+    scene.stage->tick();
+    drawn += r.render(target).size();
+  }
+  state.counters["rects_drawn"] = double(drawn);
+  if (drawn) state.SkipWithError("a tick without changes drew something");
+  cairo_surface_destroy(target);
+}
+BENCHMARK(BM_NoChangeTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
