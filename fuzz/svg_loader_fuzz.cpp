@@ -3,11 +3,35 @@
 // crash, a hang or a leak.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "runtime/assets/SvgLoader.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Trace.h"
+
+// Fontconfig keeps the results of font lookups (text fields) where LeakSanitizer cannot see
+// them; those are its caches, not faults of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+// The entropic schedule of this libFuzzer spends almost all its time weighing the many features
+// that loading and drawing code yields (about 25 runs a second instead of over a thousand), so
+// this target asks for the classic schedule unless the command line chose one.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<char*> args;
+  static char classic[] = "-entropic=0";
+  bool chosen = false;
+  for (int i = 0; i < *argc; ++i) {
+    args.push_back((*argv)[i]);
+    if (std::string_view((*argv)[i]).rfind("-entropic=", 0) == 0) chosen = true;
+  }
+  if (!chosen) args.push_back(classic);
+  args.push_back(nullptr);
+  *argc = static_cast<int>(args.size()) - 1;
+  *argv = args.data();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = (rt::setTraceToStderr(false), true);
