@@ -99,13 +99,15 @@ def window_assets():
                 "translate(0,30)", "_content")
     close = g([frame(1, close_button(FACE, LIGHT, SHADE), "out", stop=True),
                frame(2, close_button(FACE_OVER, LIGHT_OVER, SHADE_OVER), "over", stop=True)],
-              "translate(%d,30)" % (W - 32 - 12), "_close")
+              "translate(%d,30)" % (W - 44), "_close")
     return symbol("GameSettings_EmbedWindowAssets", hider + pieces + content + close,
                   "Window skin: backdrop, nine pieces, title and body, close button.")
 
 
 def close_button(face, light, shade):
-    return "".join([circle(16, 16, 16, BROWN), circle(16, 16, 14, shade), ellipse(16, 15, 14, 13, face),
+    # the clear strip on the right keeps the button off the frame's edge when the window
+    # puts it flush with the right side (its width counts that strip)
+    return "".join([rect(0, 0, 44, 32, WHITE, 'fill-opacity="0"'), circle(16, 16, 16, BROWN), circle(16, 16, 14, shade), ellipse(16, 15, 14, 13, face),
                     ellipse(11, 7.5, 4, 2, light, 'transform="rotate(-30 11 7.5)"'),
                     path("M11.2,10.2 L20.8,19.8 M20.8,10.2 L11.2,19.8", stroke=WHITE, width=3.4)])
 
@@ -449,20 +451,20 @@ def preloader_bar():
     """Progress bar in black, greys and white (tinted by adding the progress colour). The
     moving part hides off stage on the left when empty; the badge covers its last 40 px."""
     w = 640
-    track = [path(RR(-70, 0, w + 100, 22, 11).path(), "#000000"),
-             path(RR(0, 4.5, w, 13, 6.5).path(), "#3A3A3A")]
+    track = [path(RR(-70, 10, w + 100, 22, 11).path(), "#000000"),
+             path(RR(0, 14.5, w, 13, 6.5).path(), "#3A3A3A")]
     stripes = []
     for k in range(0, w + 16, 16):
         stripes.append("M%s,-6.5 h7 l-6,13 h-7 Z" % fmt(k))
     fill = g([path(RR(0, -6.5, w, 13, 6.5).path(), WHITE),
               path("".join(stripes), "#9A9A9A", extra='fill-opacity="0.55"'),
               path(RR(-10, -6.5, w + 10, 13, 6.5).path(), stroke="#000000", width=1.2, extra='stroke-opacity="0.25"')],
-             "translate(0,11)", "_progressBar")
-    badge = [path(RR(-90, 0, 80, 22, 0).path(), "#000000"),
-             circle(-16, 11, 21, "#000000"), circle(-16, 11, 18, WHITE),
+             "translate(0,21)", "_progressBar")
+    badge = [path(RR(-90, 10, 80, 22, 0).path(), "#000000"),
+             circle(-16, 21, 21, "#000000"), circle(-16, 21, 18, WHITE),
              g(scissors(blade=WHITE, handle="#7A7A7A", outline="#000000", open_deg=20, pivot="#BBBBBB"),
-               "translate(-18,12) rotate(-8) scale(0.5)")]
-    return g(track + [fill] + badge, "translate(%d,198)" % BAR_X, "_bar")
+               "translate(-18,22) rotate(-8) scale(0.5)")]
+    return g(track + [fill] + badge, "translate(%d,178)" % BAR_X, "_bar")
 
 
 def preloader_flags():

@@ -148,6 +148,7 @@ void checkSymbols() {
       if (!body->wordWrap() || !body->multiline()) fault("window: _bodyTXT does not wrap");
     needLabels(clipAt(*s, "_close", "window"), {"out", "over"}, "window _close");
     clipAt(*s, "_hider", "window");
+    if (auto c = s->getChildByName("_close")) std::printf("close button %.2f x %.2f\n", c->width(), c->height());
   }
   if (auto s = make("GameSettings_EmbedConsoleButton")) {
     needLabels(s, {"save", "print", "sound", "quit", "pause", "fb"}, "toolbar button");
@@ -173,7 +174,14 @@ void checkSymbols() {
     fieldAt(*s, "_body", "credits frame 3");
   }
   if (auto s = make("GameSettings_EmbedPreloader")) {
-    clipAt(*s, "_back", "preloader");
+    if (auto b = clipAt(*s, "_back", "preloader")) {
+      Rect r = b->getBounds(b.get());
+      if (r.x != 0 || r.y != 0 || r.width != 720 || r.height != 480) fault("preloader: _back is not 720 x 480 from its origin");
+    }
+    if (auto b = clipAt(*s, "_bar", "preloader")) {
+      Rect r = b->getBounds(b.get());
+      std::printf("bar top %.2f height %.2f\n", r.y, r.height);
+    }
     auto logo = clipAt(*s, "_logo", "preloader");
     auto langs = LANGS;
     langs.push_back("ozzle");
@@ -356,6 +364,24 @@ void scenePreloader(const std::string& dir) {
   }
 }
 
+void sceneLogoAnimation(const std::string& dir) {
+  auto st = scene(0xCFEFE6);
+  int i = 0;
+  for (int f : {1, 3, 5, 7, 9, 11, 15, 17, 19, 21, 23, 27}) {
+    auto p = make("GameSettings_EmbedPreloader");
+    if (!p) return;
+    auto logo = p->child<MovieClip>("_logo");
+    auto anim = logo ? std::dynamic_pointer_cast<MovieClip>(logo->getChildAt(0)) : nullptr;
+    if (!anim) return;
+    anim->gotoAndStop(f);
+    logo->setScale(0.55);
+    logo->setX(100 + (i % 3) * 240), logo->setY(70 + (i / 3) * 115);
+    st->addChild(logo);
+    ++i;
+  }
+  shot(*st, dir, "logo_animation");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -373,6 +399,7 @@ int main(int argc, char** argv) {
   sceneWindow(out);
   sceneCredits(out);
   scenePreloader(out);
+  sceneLogoAnimation(out);
   std::printf("%d fault(s); pictures in %s\n", faults, out.c_str());
   return faults ? 1 : 0;
 }
