@@ -137,7 +137,12 @@ void Button::build() {
   layoutNinePieces(*_button, *o._width, *o._height);
 
   if (label) {
-    rt::Rect skin = _button->getBounds(_button.get());
+    // The frame's bounds: the field still stands where its artwork put it, and may reach
+    // past a frame laid out narrower than the artwork was drawn.
+    rt::BoundsBuilder frame;
+    for (const auto& c : _button->children())
+      if (c != label) frame.add(c->getBounds(_button.get()));
+    rt::Rect skin = frame.rect();
     // Fixed from here on: the field spans the skin between the indents.
     label->setAutoSize(rt::AutoSize::None);
     label->setX(indent);
