@@ -1,6 +1,7 @@
 #include "game/DemoScene.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "runtime/display/Random.h"
 #include "runtime/display/Stage.h"
@@ -50,7 +51,7 @@ void drawStar(Graphics& g, double r, uint32_t colour) {
   g.lineStyle(1.5, OUTLINE);
   g.beginFill(colour);
   for (int i = 0; i <= 10; ++i) {
-    double a = -M_PI / 2 + i * M_PI / 5, rr = (i % 2) ? r * 0.45 : r;
+    double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5, rr = (i % 2) ? r * 0.45 : r;
     double px = std::cos(a) * rr, py = std::sin(a) * rr;
     if (i == 0) g.moveTo(px, py);
     else g.lineTo(px, py);
@@ -286,7 +287,7 @@ void DemoScene::addSparkles() {
   for (int i = 0; i < 7; ++i) {
     auto s = Shape::create();
     drawStar(s->graphics(), 6 + 6 * Random::next(), i % 2 ? BUTTER : 0xFF8FB8);
-    double a = Random::next() * 2 * M_PI, speed = 3 + 4 * Random::next();
+    double a = Random::next() * 2 * std::numbers::pi, speed = 3 + 4 * Random::next();
     s->setPosition(BUTTON_X + std::cos(a) * 60, BUTTON_Y + std::sin(a) * 24);
     _sparkles->addChild(s);
     _live.push_back({s, std::cos(a) * speed, std::sin(a) * speed - 2, (Random::next() - 0.5) * 30, 0});
