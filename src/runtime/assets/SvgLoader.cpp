@@ -388,7 +388,7 @@ class FileReader {
     auto def = std::make_shared<TimelineDef>();
     int total = 1;
     for (auto& t : tracks) {
-      if (t.isStatic) continue;
+      if (t.isStatic || t.keys.empty()) continue;
       std::stable_sort(t.keys.begin(), t.keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.start < b.start; });
       for (size_t i = 1; i < t.keys.size(); ++i)
         if (t.keys[i].start == t.keys[i - 1].start)

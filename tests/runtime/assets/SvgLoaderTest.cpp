@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "runtime/assets/SvgLoader.h"
 #include "runtime/display/MovieClip.h"
@@ -306,6 +308,62 @@ TEST_F(ArtLoader, RunawayArtworkIsAnErrorNotACrash) {
   } catch (const rt::AssetError& e) {
     EXPECT_NE(std::string(e.what()).find("symbol 'S5' would be made of more than 100000 display objects"),
               std::string::npos) << e.what();
+  }
+}
+
+TEST_F(ArtLoader, TheArtistsWorkedExampleLoadsAsItSays) {
+  std::ifstream in(SNIP_SOURCE_DIR "/assets/README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string readme = text.str();
+  size_t start = readme.find("```svg\n");
+  ASSERT_NE(start, std::string::npos) << "assets/README.md has no svg example";
+  start += 7;
+  size_t end = readme.find("\n```", start);
+  ASSERT_NE(end, std::string::npos);
+  rt::loadSvgString(readme.substr(start, end - start), "README.md");
+
+  auto badge = lib().create("Example_Badge");
+  EXPECT_EQ(badge->totalFrames(), 10);
+  EXPECT_EQ(badge->frameOfLabel("hidden"), 1);
+  EXPECT_EQ(badge->frameOfLabel("shown"), 10);
+  auto label = badge->child<rt::TextField>("_labelTXT");
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text(), "Well done!");
+  auto star = badge->getChildByName("_star");
+  ASSERT_TRUE(star);
+  EXPECT_EQ(star->x(), -80);
+  EXPECT_EQ(star->alpha(), 0);
+  badge->gotoAndStop(10);
+  EXPECT_EQ(badge->getChildByName("_star"), star);
+  EXPECT_NEAR(star->x(), 60, 1e-9);
+  EXPECT_NEAR(star->rotation(), 20, 1e-9);
+  EXPECT_NEAR(star->scaleX(), 1.5, 1e-9);
+  EXPECT_EQ(star->alpha(), 1);
+  badge->gotoAndPlay(1);
+  for (int i = 0; i < 9; ++i) badge->advanceFrame();
+  EXPECT_EQ(badge->currentFrame(), 10);
+  EXPECT_FALSE(badge->isPlaying());
+}
+
+TEST_F(ArtLoader, EmptyPartsAreFine) {
+  struct EmptyCase {
+    const char* symbol;
+    int frames, children;
+  };
+  const EmptyCase cases[] = {
+      {"<g id=\"A\"/>", 1, 0},
+      {"<g id=\"A\"><g data-layer=\"x\"/></g>", 1, 0},
+      {"<g id=\"A\"><g data-layer=\"x\"/><g data-frame=\"3\"/></g>", 3, 0},
+      {"<g id=\"A\"><path d=\"\"/><path d=\"M5 5\"/><rect width=\"0\" height=\"4\"/><circle r=\"0\"/></g>", 1, 0},
+      {"<g id=\"A\"><path d=\"M0 0h4\" fill=\"none\"/><text/></g>", 1, 1},
+  };
+  for (const auto& c : cases) {
+    lib().clear();
+    rt::loadSvgString(std::string("<svg>") + c.symbol + "</svg>", "empty.svg");
+    auto a = lib().create("A");
+    EXPECT_EQ(a->totalFrames(), c.frames) << c.symbol;
+    EXPECT_EQ(a->numChildren(), c.children) << c.symbol;
   }
 }
 
