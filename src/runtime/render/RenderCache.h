@@ -22,6 +22,12 @@ struct RenderCache {
 
   /// Stage-space bounds where the object (with its subtree) was last drawn.
   Rect lastStageBounds;
+  // The same place as a transformed box: the subtree's local bounds, the matrix that took
+  // them to the stage, and the filters' reach in stage pixels. A turned, long object is
+  // covered far more tightly by slices of this box than by its bounding rectangle.
+  Rect lastLocalBounds;
+  Matrix lastStageMatrix;
+  double lastMargin = 0;
   // A cached picture of the subtree (bitmap caching), valid for one version and transform.
   cairo_surface_t* bitmap = nullptr;
   uint64_t bitmapVersion = 0;

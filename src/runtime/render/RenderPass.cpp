@@ -305,6 +305,25 @@ Rect RenderPass::currentStageBounds(const DisplayObject& o) {
   return r.inflated(margin);
 }
 
+void RenderPass::coverBox(const Rect& local, const Matrix& toStage, double margin, std::vector<Rect>& out) {
+  if (local.width <= 0 && local.height <= 0) return;
+  Rect box{local.x, local.y, std::max(local.width, 1e-9), std::max(local.height, 1e-9)};
+  if (!usable(toStage)) return;
+  double alongX = Point{toStage.a, toStage.b}.length() * box.width;
+  double alongY = Point{toStage.c, toStage.d}.length() * box.height;
+  int pieces = 1;
+  if (toStage.b != 0 || toStage.c != 0) {
+    double ratio = std::max(alongX, alongY) / std::max(1.0, std::min(alongX, alongY));
+    pieces = std::clamp(static_cast<int>(std::lround(ratio)), 1, 8);
+  }
+  bool acrossX = alongX >= alongY;
+  for (int i = 0; i < pieces; ++i) {
+    Rect piece = acrossX ? Rect{box.x + box.width * i / pieces, box.y, box.width / pieces, box.height}
+                         : Rect{box.x, box.y + box.height * i / pieces, box.width, box.height / pieces};
+    out.push_back(toStage.applyRect(piece).inflated(margin));
+  }
+}
+
 // --- the walk --------------------------------------------------------------------------------
 
 void RenderPass::drawObject(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& pct, bool root) {
@@ -312,7 +331,10 @@ void RenderPass::drawObject(const DisplayObject& o, const Matrix& toDevice, cons
   if (!root && o.isMask()) return;
   RenderCache& rc = const_cast<DisplayObject&>(o).ensureRenderCache();
   if (!o.visible()) {
-    if (_record) rc.lastStageBounds = {};
+    if (_record) {
+      rc.lastStageBounds = {};
+      rc.lastLocalBounds = {};
+    }
     return;
   }
   Matrix m = o.matrix().then(toDevice);
@@ -326,7 +348,12 @@ void RenderPass::drawObject(const DisplayObject& o, const Matrix& toDevice, cons
   if ((local.width > 0 || local.height > 0) && usable(m))
     device = m.applyRect({local.x, local.y, std::max(local.width, 1e-9), std::max(local.height, 1e-9)})
                  .inflated(margin * std::max(_scaleX, _scaleY) + AA_MARGIN);
-  if (_record) rc.lastStageBounds = _deviceToStage.applyRect(device);
+  if (_record) {
+    rc.lastStageBounds = _deviceToStage.applyRect(device);
+    rc.lastLocalBounds = device.isEmpty() ? Rect{} : local;
+    rc.lastStageMatrix = m.then(_deviceToStage);
+    rc.lastMargin = margin + AA_MARGIN / std::max(1e-9, std::min(_scaleX, _scaleY));
+  }
   if (device.isEmpty()) return;
   if (!meetsCull(device)) {
     ++_skipped;

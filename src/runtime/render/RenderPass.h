@@ -52,6 +52,9 @@ class RenderPass {
   static const Rect& localBounds(const DisplayObject& o, double* filterMargin = nullptr);
   /// Where o's subtree shows on the stage now, grown by its filters (empty off-stage).
   static Rect currentStageBounds(const DisplayObject& o);
+  /// Covers the box `local` taken to the stage by `toStage` (grown by `margin`) with a few
+  /// rectangles, tighter than one bounding rectangle when the box is turned and long.
+  static void coverBox(const Rect& local, const Matrix& toStage, double margin, std::vector<Rect>& out);
 
  private:
   struct Layer;

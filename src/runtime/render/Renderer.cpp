@@ -13,13 +13,13 @@ namespace rt {
 namespace {
 
 // More redraw rectangles than this cost more in clipping and culling than they save.
-constexpr size_t MAX_RECTS = 8;
+constexpr size_t MAX_RECTS = 24;
 
 double area(const Rect& r) { return r.isEmpty() ? 0 : r.width * r.height; }
 
 /// Merges overlapping or nearly-touching rectangles, then the cheapest pairs, down to MAX_RECTS.
 void mergeRects(std::vector<Rect>& rects) {
-  if (rects.size() > 64) {
+  if (rects.size() > 160) {
     Rect all;
     for (const auto& r : rects) all = all.united(r);
     rects = {all};
@@ -31,8 +31,9 @@ void mergeRects(std::vector<Rect>& rects) {
     for (size_t i = 0; i < rects.size() && !merged; ++i)
       for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
         Rect u = rects[i].united(rects[j]);
-        // Merging costs little when the union is not much bigger than the two.
-        if (area(u) <= (area(rects[i]) + area(rects[j])) * 1.25 + 1024) {
+        // Merging costs little when the union adds little to what the two cover.
+        double covered = area(rects[i]) + area(rects[j]) - area(rects[i].intersected(rects[j]));
+        if (area(u) <= covered * 1.15 + 256) {
           rects[i] = u;
           rects.erase(rects.begin() + j);
           merged = true;
@@ -134,13 +135,7 @@ std::vector<Rect> StageRenderer::render(cairo_surface_t* target) {
   if (objects.empty() && stageRects.empty()) return {};
 
   Matrix s = stageToDevice();
-  std::vector<Rect> rects;
-  auto add = [&](const Rect& r) {
-    if (r.isEmpty()) return;
-    Rect d = s.applyRect(r).inflated(2).roundedOut().intersected(screen);
-    if (!d.isEmpty()) rects.push_back(d);
-  };
-  for (const auto& r : stageRects) add(r);
+  std::vector<Rect> rects, stageSpace = std::move(stageRects);
   // Each changed object clears where it was and draws where it is now.
   std::unordered_set<const DisplayObject*> seen;
   for (const auto& w : objects) {
@@ -148,8 +143,21 @@ std::vector<Rect> StageRenderer::render(cairo_surface_t* target) {
     if (!o) continue;
     const DisplayObject& root = redrawRoot(*o);
     if (!seen.insert(&root).second) continue;
-    if (const RenderCache* rc = root.renderCache()) add(rc->lastStageBounds);
-    if (root.stage() == &_stage) add(RenderPass::currentStageBounds(root));
+    if (const RenderCache* rc = root.renderCache(); rc && !rc->lastStageBounds.isEmpty()) {
+      size_t before = stageSpace.size();
+      RenderPass::coverBox(rc->lastLocalBounds, rc->lastStageMatrix, rc->lastMargin, stageSpace);
+      if (stageSpace.size() == before) stageSpace.push_back(rc->lastStageBounds);
+    }
+    if (root.stage() == &_stage && root.visible()) {
+      double margin = 0;
+      const Rect& local = RenderPass::localBounds(root, &margin);
+      RenderPass::coverBox(local, root.concatenatedMatrix(), margin, stageSpace);
+    }
+  }
+  for (const auto& r : stageSpace) {
+    if (r.isEmpty()) continue;
+    Rect d = s.applyRect(r).inflated(2).roundedOut().intersected(screen);
+    if (!d.isEmpty()) rects.push_back(d);
   }
   mergeRects(rects);
   if (rects.empty()) return {};

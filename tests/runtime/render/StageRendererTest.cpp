@@ -40,6 +40,7 @@ struct World {
   std::shared_ptr<Sprite> group = Sprite::create();
   std::shared_ptr<Shape> a = disc(100, 100, 40, 0xFF8040), b = disc(130, 110, 30, 0x40A0FF, 0.7);
   std::shared_ptr<Shape> far = disc(650, 420, 30, 0x80FF80);
+  std::shared_ptr<Shape> bar = Shape::create();  // long and turned, as a strand is
   StageRenderer renderer{*stage};
   Surface target{1080, 720};
   World() {
@@ -48,6 +49,12 @@ struct World {
     group->setRotation(10);
     stage->addChild(group);
     stage->addChild(far);
+    bar->graphics().beginFill(0x8040C0, 0.8);
+    bar->graphics().drawRect(-5, 0, 10, 260);
+    bar->graphics().endFill();
+    bar->setPosition(330, 60);
+    bar->setRotation(-35);
+    stage->addChild(bar);
     renderer.setDeviceSize(1080, 720);
     renderer.render(target);
   }
@@ -103,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Change{"hideChild", [](World& w) { w.b->setVisible(false); }},
                       Change{"removeChild", [](World& w) { w.group->removeChild(w.a); }},
                       Change{"addChild", [](World& w) { w.group->addChild(disc(60, 160, 20, 0xFF00FF)); }},
+                      Change{"turnLongObject", [](World& w) { w.bar->setRotation(-31); }},
                       Change{"restack", [](World& w) { w.group->setChildIndex(w.b, 0); }},
                       Change{"recolour", [](World& w) {
                                ColorTransform ct;
