@@ -7,10 +7,18 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 out="${1:-/tmp/kitart}"
 build="${2:-$root/build-kitart}"
-ninja -C "$build" snip_runtime >/dev/null
+ninja -C "$build" snip_runtime >/dev/null 2>&1
 mkdir -p "$out"
 # shellcheck disable=SC2046
 c++ -std=c++20 -O1 -Wall -Wextra -Wpedantic -DSNIP_SOURCE_DIR="\"$root\"" -I"$root/src" -I"$build/generated" \
   $(pkg-config --cflags pangocairo) "$here/kit_check.cpp" -o "$out/kit_check" \
   "$build/libsnip_runtime.a" $(pkg-config --libs pangocairo) -lpugixml
 "$out/kit_check" "$out"
+# The kit's own components with this artwork (needs the game library).
+ninja -C "$build" snip_game >/dev/null 2>&1
+# shellcheck disable=SC2046
+c++ -std=c++20 -O1 -Wall -Wextra -Wpedantic -DSNIP_SOURCE_DIR="\"$root\"" -I"$root/src" -I"$build/generated" \
+  $(pkg-config --cflags pangocairo) "$here/kit_scene.cpp" -o "$out/kit_scene" \
+  "$build/libsnip_game.a" "$build/libsnip_runtime.a" $(pkg-config --libs pangocairo) \
+  -lSDL2_mixer -lSDL2 -lpugixml -lturbojpeg -lcurl -lcups
+SNIP_ASSETS_DIR="$root/assets" "$out/kit_scene" "$out"

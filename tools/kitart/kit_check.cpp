@@ -96,7 +96,15 @@ Clip button(const std::string& label, double w = 0, double h = 0, bool over = fa
   double W = w > 0 ? w : std::ceil(txt->width()) + 20;
   double H = h > 0 ? h : tl->height() + ls->height() + bl->height();
   layoutNine(*skin, W, H);
-  Rect r = skin->getBounds(skin.get());
+  // the frame's bounds without the label, which still stands where the artwork put it
+  txt->setVisible(false);
+  Rect r;
+  for (const char* n : PIECES)
+    if (auto c = skin->getChildByName(n)) {
+      Rect b = c->getBounds(skin.get());
+      r.width = std::max(r.width, b.right()), r.height = std::max(r.height, b.bottom());
+    }
+  txt->setVisible(true);
   txt->setX(10);
   txt->setY(std::round((r.height - txt->height()) / 2));
   TextFormat f = txt->defaultTextFormat();
