@@ -6,7 +6,6 @@
 #include "game/Book.h"
 #include "game/GameRoot.h"
 #include "kit/OzzleAPI.h"
-#include "kit/components/Button.h"
 #include "kit/utils/DashedLine.h"
 #include "kit/utils/ImageUtils.h"
 #include "runtime/display/Random.h"
@@ -67,6 +66,15 @@ std::map<std::string, HairEngine::ToolOps>& HairEngine::toolTable() {
   static std::map<std::string, ToolOps> table{
       {"scissors", {&HairEngine::initCutters, &HairEngine::endCutters}},
       {"trimmer", {&HairEngine::initCutters, &HairEngine::endCutters}},
+      {"comb", {&HairEngine::initComb, &HairEngine::endComb}},
+      {"blower", {&HairEngine::initBlower, &HairEngine::endBlower}},
+      {"grower", {&HairEngine::initGrower, &HairEngine::endGrower}},
+      {"curler", {&HairEngine::initCurler, &HairEngine::endCurler}},
+      {"straightener", {&HairEngine::initStraightener, &HairEngine::endStraightener}},
+      {"color", {&HairEngine::initColor, &HairEngine::endColor}},
+      {"sparkler", {&HairEngine::initStampTool, &HairEngine::endStampTool}},
+      {"cleaner", {&HairEngine::initCleaner, &HairEngine::endCleaner}},
+      {"ribbons", {&HairEngine::useRibbons, nullptr}},
   };
   return table;
 }
@@ -232,7 +240,9 @@ void HairEngine::setupScene(const std::string& direction) {
     wire("_nextBtn", &HairEngine::onNextDown);
     if (auto c = clients(); c && c->getChildByName("_hairStyleEditor")) c->removeChild(c->getChildByName("_hairStyleEditor"));
     initTools(_t->HAIR_TOOLS);
+    if (direction == "prev") removeHairDraw();
   } else if (_currentScene == 2) {
+    if (direction == "next") initHairDraw();
     if (direction == "prev") {
       if (_rootMC) _rootMC->setupGameConsole();
       if (auto hit = find("_hitArea")) hit->setMouseEnabled(true);
@@ -251,7 +261,7 @@ void HairEngine::setupScene(const std::string& direction) {
       options->_y = 1000;
       options->_buttonAlign = "center";
       options->_function = [this](rt::Event& e) { onPlayMoreGames(e); };
-      container->addChild(std::make_shared<Button>(options));
+      OzzleAPI::addButton(*container, options);
     }
     if (auto hit = find("_hitArea")) hit->setMouseEnabled(false);
     wire("_exitBtn", &HairEngine::onExitDown);
@@ -420,6 +430,8 @@ void HairEngine::eventMouseDown() {
     auto it = toolTable().find(_currentTool);
     if (it != toolTable().end() && it->second.start) (this->*(it->second.start))();
   }
+  if (!_ribbonsData.empty() && knocksRibbonsOff(_currentTool))
+    addEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::ribbonsHitRemover);
   initMoodManager();
 }
 
@@ -447,6 +459,7 @@ void HairEngine::eventMouseUp() {
     if (changed) hintOn = false;
     else if (hintOn && _mousePoint == _mousePointInit) showHint("clickDrag", 275, 100, 5);
   }
+  if (knocksRibbonsOff(_currentTool)) removeEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::ribbonsHitRemover);
   endMoodManager();
 }
 

@@ -1,0 +1,167 @@
+#include "game/Main.h"
+
+#include "game/HairEngine.h"
+#include "kit/OzzleAPI.h"
+#include "kit/components/Button.h"
+#include "kit/components/Console.h"
+#include "kit/components/Logo.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+
+namespace {
+
+// The frames of the root's timeline whose entry actions move the game between screens.
+constexpr int FRAME_PRELOAD = 10, FRAME_SPLASH = 29, FRAME_MENU_A = 35, FRAME_MENU_B = 39, FRAME_PREPLAY = 43,
+              FRAME_PLAY = 51;
+
+// The engine's children that a saved or printed picture leaves out, in this order.
+const char* const OUTPUT_HIDDEN[] = {"_toolCursor", "_nextBtn", "_backBtn", "_undoBtn",
+                                     "_exitBtn",    "logoQV",   "_btnContainer", "showSavePrint"};
+
+void playMusic(rt::DisplayObject& root, std::optional<double> volume) {
+  auto o = std::make_shared<SoundOptions>();
+  o->_soundID = "s_music";
+  o->_loop = true;
+  o->_volume = volume;
+  OzzleAPI::playSound(root, o);
+}
+
+}  // namespace
+
+Main::Main() {
+  setClassName("Main");
+  // The phone layer's start-up comes first here once the phone layer exists.
+  addEventListener(rt::EventType::ADDED_TO_STAGE, this, &Main::onAdded);
+}
+
+void Main::registerClasses() {
+  rt::SymbolLibrary::instance().registerClass<Main>("Main");
+  HairEngine::registerClasses();
+}
+
+std::shared_ptr<Main> Main::addTo(rt::Stage& stage) {
+  registerClasses();
+  auto root = std::dynamic_pointer_cast<Main>(rt::SymbolLibrary::instance().create("Main"));
+  if (!root) throw std::runtime_error("the artwork's Main symbol did not make a Main");
+  stage.addChild(root);
+  return root;
+}
+
+void Main::onAdded(rt::Event& e) {
+  if (e.target.get() != this || _started) return;
+  _started = true;
+  addFrameScript(FRAME_PRELOAD, [this] { gotoAndStop("splash"); });
+  addFrameScript(FRAME_SPLASH, [this] {
+    playMusic(*this, 1.0);
+    gotoAndStop("all");
+  });
+  addFrameScript(FRAME_MENU_A, [this] { buildMainMenu(); });
+  addFrameScript(FRAME_MENU_B, [this] { buildMainMenu(); });
+  addFrameScript(FRAME_PREPLAY, [this] { buildClientChoice(); });
+  addFrameScript(FRAME_PLAY, [this] { buildPlayScreen(); });
+  _ozzleAPI = std::make_shared<OzzleAPI>(*this);
+  addChild(_ozzleAPI);
+  gotoAndStop("preload");
+}
+
+void Main::buildMainMenu() {
+  ConsoleOptions console;
+  console._buttons = "sound";
+  console._align = "right";
+  console._padding = 10;
+  OzzleAPI::setupConsole(*this, console);
+  auto play = std::make_shared<ButtonOptions>();
+  play->_function = [this](rt::Event&) { onPlay(); };
+  play->_label = _ozzleAPI->_book->text("_play");
+  play->_x = 685;
+  play->_y = 315;
+  play->_width = 150;
+  play->_height = 50;
+  play->_buttonAlign = "right";
+  OzzleAPI::addButton(*this, play);
+}
+
+void Main::onPlay() {
+  if (_skipSelection) {
+    _selectedClient = 1;
+    gotoAndStop("play");
+    return;
+  }
+  gotoAndStop("preplay");
+  for (const char* name : {"_clientName1", "_clientName2"})
+    if (auto field = child<rt::TextField>(name)) field->setText(_ozzleAPI->_book->text(name));
+}
+
+void Main::addLogo(rt::DisplayObjectContainer& parent, const char* medium) {
+  auto logo = std::make_shared<LogoOptions>();
+  logo->_type = "ribbon";
+  logo->_medium = medium;
+  logo->_x = 15;
+  logo->_y = 10;
+  logo->_width = 80;
+  logo->_align = "left";
+  OzzleAPI::addLogo(parent, logo);
+}
+
+void Main::buildClientChoice() {
+  if (auto unMask = child<rt::DisplayObjectContainer>("_unMask")) addLogo(*unMask, "pregame");
+}
+
+void Main::buildPlayScreen() {
+  playMusic(*this, 0.5);
+  setupGameConsole();
+}
+
+void Main::setupGameConsole() {
+  addLogo(*this, "ingame");
+  ConsoleOptions console;
+  console._buttons = "save,print,sound,quit,fb";
+  console._align = "right";
+  console._padding = 10;
+  console._saveTarget = gameEngine();
+  console._printTarget = gameEngine();
+  console._onOutput = [this] { onOutput(); };
+  console._onEndOutput = [this](rt::Event*) { onEndOutput(); };
+  console._onQuit = [this] { onQuit(); };
+  OzzleAPI::setupConsole(*this, console);
+}
+
+void Main::setupEndConsole() {
+  addLogo(*this, "gameover");
+  ConsoleOptions console;
+  console._buttons = "save,print,sound,fb";
+  console._align = "right";
+  console._padding = 10;
+  console._saveTarget = gameEngine();
+  console._printTarget = gameEngine();
+  console._onOutput = [this] { onOutput(); };
+  console._onEndOutput = [this](rt::Event*) { onEndOutput(); };
+  OzzleAPI::setupConsole(*this, console);
+}
+
+void Main::onOutput() {
+  auto engine = gameEngine();
+  if (!engine) return;
+  auto mark = rt::SymbolLibrary::instance().create("WatermarkClip");
+  mark->setName("_watermark");
+  mark->setMouseEnabled(false);
+  mark->setMouseChildren(false);
+  engine->addChild(mark);
+  if (_ozzleAPI->_settings->_language == "ro")
+    if (auto inside = mark->child<rt::MovieClip>("_inside")) inside->gotoAndStop("ro");
+  for (const char* name : OUTPUT_HIDDEN)
+    if (auto o = engine->getChildByName(name)) o->setVisible(false);
+}
+
+void Main::onEndOutput() {
+  auto engine = gameEngine();
+  if (!engine) return;
+  if (auto mark = engine->getChildByName("_watermark")) engine->removeChild(mark);
+  for (const char* name : OUTPUT_HIDDEN)
+    if (auto o = engine->getChildByName(name)) o->setVisible(true);
+}
+
+void Main::onQuit() {
+  if (auto engine = gameEngine()) engine->destructor();
+  gotoAndStop("splash");
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The root clip: it makes the kit facade and moves its timeline between the screens
+// (main menu, client choice, play screen), owns the output hooks that dress the play
+// area for a saved or printed picture, and quits the play screen back to the menu.
+#include <memory>
+
+#include "game/GameRoot.h"
+
+namespace rt {
+class Stage;
+}
+
+class Main : public GameRoot {
+ public:
+  Main();
+  /// Registers the game's library classes (the root, the engine, the palette clips).
+  static void registerClasses();
+  /// Loads the artwork and sounds if needed, makes the root and puts it on the stage.
+  static std::shared_ptr<Main> addTo(rt::Stage& stage);
+
+  /// Play starts client 1 at once, without the client-choice screen.
+  bool _skipSelection = true;
+
+  void setupGameConsole() override;
+  void setupEndConsole() override;
+  void onQuit() override;
+  /// Lays the watermark over the engine and hides its controls.
+  void onOutput();
+  /// Takes the watermark off and shows the controls again.
+  void onEndOutput();
+
+  std::shared_ptr<HairEngine> gameEngine() const { return _gameEngine.lock(); }
+
+ private:
+  void onAdded(rt::Event& e);
+  void buildMainMenu();
+  void buildClientChoice();
+  void buildPlayScreen();
+  void onPlay();
+  void addLogo(rt::DisplayObjectContainer& parent, const char* medium);
+  bool _started = false;
+};
