@@ -176,30 +176,31 @@ def button_logo():
                   "Logo of type \"button\" (the play-more-games entry of a dialog).")
 
 
-def ribbon(W=172, H=76):
-    """A ribbon banner with notched tails, top-left at (0, 0)."""
+def ribbon(W):
+    """A ribbon banner with notched tails, W wide, top-left at (0, 0)."""
     fold = "#B8466B"
-    tail_l = "M4,30 H34 V64 H4 L13,47 Z"
-    tail_r = "M%s,30 H%s L%s,47 L%s,64 H%s Z" % tuple(fmt(v) for v in (W - 34, W - 4, W - 13, W - 4, W - 34))
-    parts = [path(tail_l, SHADE, stroke=BROWN, width=2), path(tail_r, SHADE, stroke=BROWN, width=2),
-             path("M22,52 H34 V64 Z", fold, stroke=BROWN, width=2),
-             path("M%s,52 H%s L%s,64 Z" % (fmt(W - 22), fmt(W - 34), fmt(W - 34)), fold, stroke=BROWN, width=2)]
-    band = RR(20, 16, W - 40, 36, 9)
-    parts += [path(band.path(), FACE, stroke=BROWN, width=2),
-              path(RR(26, 19.5, W - 52, 5, 2.5).path(), LIGHT),
-              path(RR(22, 46, W - 44, 4, 2).path(), SHADE, extra='fill-opacity="0.55"')]
+    ol = dict(stroke=BROWN, width=2)
+    tail_l = "M1,28 H28 V58 H1 L9,43 Z"
+    tail_r = "M%s,28 H%s L%s,43 L%s,58 H%s Z" % tuple(fmt(v) for v in (W - 28, W - 1, W - 9, W - 1, W - 28))
+    parts = [path(tail_l, SHADE, **ol), path(tail_r, SHADE, **ol),
+             path("M14,48 H28 V58 Z", fold, **ol),
+             path("M%s,48 H%s V58 Z" % (fmt(W - 14), fmt(W - 28)), fold, **ol)]
+    band = RR(12, 12, W - 24, 36, 9)
+    parts += [path(band.path(), FACE, **ol),
+              path(RR(18, 15.5, W - 36, 5, 2.5).path(), LIGHT),
+              path(RR(14, 42, W - 28, 4, 2).path(), SHADE, extra='fill-opacity="0.55"')]
     return "".join(parts)
 
 
 def ingame_logo():
-    W = 172
+    W = 142
     body = [ribbon(W),
-            text("Snip & Style", 22, 18, W - 44, 30, 21, WHITE),
-            g(scissors(open_deg=22), "translate(%s,11) rotate(-152) scale(0.5)" % fmt(W - 22)),
-            path(sparkle(16, 12, 6), BUTTER, stroke=BROWN, width=1.4),
-            path(sparkle(27, 4.5, 3.5), WHITE, stroke=BROWN, width=1.2)]
+            text("Snip & Style", 12, 14.5, W - 24, 30, 20, WHITE),
+            g(scissors(open_deg=22), "translate(%s,9) rotate(-150) scale(0.42)" % fmt(W - 15)),
+            path(sparkle(12, 9, 5.5), BUTTER, stroke=BROWN, width=1.3),
+            path(sparkle(22, 2.8, 2.8), WHITE, stroke=BROWN, width=1.1)]
     return symbol("GameSettings_EmbedIngameLogo", g(body, name="_content"),
-                  "Logo of type \"ribbon\", drawn 172 wide; the screens scale it to 80.")
+                  "Logo of type \"ribbon\", drawn 142 wide; the screens scale it to 80.")
 
 
 # --- credits ---------------------------------------------------------------------------
