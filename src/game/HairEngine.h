@@ -21,6 +21,10 @@
 class Book;
 class DashedLine;
 class GameRoot;
+namespace rt {
+class Bitmap;
+class BitmapData;
+}
 
 /// A palette clip (`Tool`, `ToolColor`, `DressupTool`): a library clip the engine labels.
 class PaletteClip : public rt::MovieClip {
@@ -34,6 +38,21 @@ class PaletteClip : public rt::MovieClip {
 struct RibbonRecord {
   std::shared_ptr<rt::MovieClip> _clip;
   HairObject* _hair = nullptr;
+  // Placing and flying (HairEngineDecor.cpp). `_hair` is the strand it is stuck to.
+  rt::Point _point;                           // where it was placed, head space
+  int _animFrames = 0;                        // ticks left of its flight or fall
+  std::optional<int> _animFramesTotal;        // taken on the flight's first tick
+  std::optional<double> _animSpeedX;          // only for ribbons taken off a strand
+  double _animSpeedY = 0;
+};
+
+/// A spray or sparkle particle in `_effectsContainer` (head space).
+struct FxParticle {
+  std::shared_ptr<rt::MovieClip> _clip;
+  int _rotationDirection = 1;
+  double _xDirection = 1, _yDirection = 1;  // ±1 for the spray, −4..4 for sparkles
+  double _scale = 1;
+  int _animFrames = 0;
 };
 
 /// One straight piece of a cut trail, in head space.
@@ -152,6 +171,67 @@ class HairEngine : public rt::MovieClip {
   void initMoodManager();
   void moodManager(rt::Event&);
   void endMoodManager();
+
+  // --- shaping tools (HairEngineShaping.cpp) --------------------------------------------------
+  double _combRotation = 0;            // degrees; 0 is no direction yet
+  std::vector<int> _hairsGrowSpeeds;   // the grower's counters, by strand `_id`
+  void initComb();
+  void useComb(rt::Event&);
+  void endComb();
+  void initBlower();
+  void useBlower(rt::Event&);
+  void endBlower();
+  void initGrower();
+  void useGrower(rt::Event&);
+  void endGrower();
+  void initCurler();
+  void useCurler(rt::Event&);
+  void endCurler();
+  void initStraightener();
+  void useStraightener(rt::Event&);
+  void endStraightener();
+  /// The comb's and grower's sound: due every F + 2 ticks once the stroke has changed hair.
+  void playRepeatingToolSound(const char* id, int versions);
+  /// The curler's and straightener's tick: a few strands under the pointer take `style`.
+  void restyleUnderPointer(const std::string& style);
+
+  // --- colour and decoration tools (HairEngineColor.cpp, HairEngineDecor.cpp) -------------------
+  std::shared_ptr<rt::Bitmap> _drawFx;          // the effect layer, in `_drawContainer._inside`
+  std::shared_ptr<rt::BitmapData> _drawFxData;  // its stage-sized pixels
+  std::shared_ptr<rt::Bitmap> _hairMask;        // the hair silhouette masking both draw layers
+  std::vector<FxParticle> _sprayFx, _sparkleFx;
+  std::vector<std::shared_ptr<RibbonRecord>> _ribbonsFlying;  // taken off or missed, until gone
+  int _stampsPlaced = 0;        // sparkles stamped by the running sparkler stroke
+  bool _cleanerErased = false;  // the running cleaner stroke wiped sparkles
+  void initColor();
+  void useColor(rt::Event&);
+  void endColor();
+  void useRibbons();
+  void initStampTool();
+  void useStampTool(rt::Event&);
+  void endStampTool();
+  void initCleaner();
+  void useCleaner(rt::Event&);
+  void endCleaner();
+  /// Makes the empty effect layer and the silhouette of the hair as it is now (entering scene 2).
+  void initHairDraw();
+  /// Drops the effect layer and the silhouette and unmasks both draw layers (back in scene 1).
+  void removeHairDraw();
+  /// A spray particle at a head-space point, in the picked colour.
+  void addFxSpray(const rt::Point& point);
+  void animateFxSpray(rt::Event&);
+  /// A sparkle particle at a head-space point, in one of SPARK_COLORS.
+  void addFxSparkle(const rt::Point& point);
+  void animateFxSparkle(rt::Event&);
+  /// Per tick during other tools' strokes: stuck ribbons under the pointer come off.
+  void ribbonsHitRemover(rt::Event&);
+  void animateRibbon(rt::Event&);
+  /// Whether a press of `tool` knocks stuck ribbons off under the pointer.
+  static bool knocksRibbonsOff(const std::string& tool);
+  /// Ticks per second of the stage (30 off stage).
+  int frameTicks() const;
+  /// Plays a strand clip's animation from `label`; artwork without the label is logged once.
+  static void playStrandAnimation(rt::MovieClip& clip, const char* label);
 
   /// The tools' start and end operations, by tool name; tool families add themselves here.
   struct ToolOps {

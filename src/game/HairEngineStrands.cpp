@@ -108,13 +108,3 @@ void HairEngine::updateHairDepth(const std::vector<std::shared_ptr<HairObject>>&
   auto hairs = clientsLayer("_hairsContainer");
   for (int k = 0; k < static_cast<int>(_hairsData.size()); ++k) hairs->setChildIndex(_hairsData[k]->_clip, k);
 }
-
-void HairEngine::removeRibbon(const std::shared_ptr<RibbonRecord>& ribbon) {
-  auto it = std::find(_ribbonsData.begin(), _ribbonsData.end(), ribbon);
-  if (it == _ribbonsData.end()) return;
-  _ribbonsData.erase(it);
-  if (ribbon->_hair && ribbon->_hair->_ribbonsNum > 0) ribbon->_hair->_ribbonsNum--;
-  ribbon->_hair = nullptr;
-  if (ribbon->_clip)
-    if (auto p = ribbon->_clip->parent()) p->removeChild(ribbon->_clip);
-}
