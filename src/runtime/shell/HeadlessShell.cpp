@@ -1,3 +1,12 @@
+// Headless backend.
+//
+// Does: the stage of the window shell without a window or SDL: the random source seeded
+// before the scene is built, replayed input queued right before the tick it names, the
+// ticks run back to back (no clock), then one full render to PNG at the asked size and the
+// tree dump; an in-memory clipboard for text fields.
+//
+// Does not: draw between ticks or keep a frame buffer (only the last frame is rendered);
+// show a cursor; produce activation events other than those in the replay.
 #include "runtime/shell/HeadlessShell.h"
 
 #include <iostream>
