@@ -285,7 +285,7 @@ THUMB_W, THUMB_H = 128, 96
 def thumb_back(hover):
     W, H = THUMB_W, THUMB_H
     ring = [path(RR(-4, -4, W + 8, H + 8, 18).path(), WHITE, extra='fill-opacity="0.85"')] if hover else []
-    lift = -3 if hover else 0
+    lift = 0  # the pictures are the thumbnail's own frames, so the card stays put
     return "".join(ring + [
         path(RR(0, 2, W, H, 14).path(), "#000000", extra='fill-opacity="0.18"'),
         path(RR(0, lift, W, H, 14).path(), BROWN),
