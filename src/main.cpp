@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/DemoScene.h"
+#include "game/KitGallery.h"
 #include "runtime/shell/HeadlessShell.h"
 #include "runtime/shell/Replay.h"
 #include "runtime/shell/ShellOptions.h"
@@ -40,8 +41,9 @@ int main(int argc, char** argv) {
   }
 
   try {
-    if (options.headless) return rt::HeadlessShell(options, std::move(replay)).run(&DemoScene::addTo);
-    return rt::WindowShell(options, std::move(replay)).run(&DemoScene::addTo);
+    const rt::SceneBuilder scene = options.gallery ? &KitGallery::addTo : &DemoScene::addTo;
+    if (options.headless) return rt::HeadlessShell(options, std::move(replay)).run(scene);
+    return rt::WindowShell(options, std::move(replay)).run(scene);
   } catch (const std::exception& e) {
     return fail(e.what(), 1);
   }

@@ -69,6 +69,9 @@ ShellOptionsResult parseShellOptions(const std::vector<std::string>& args) {
     } else if (name == "--headless") {
       if (auto e = flag()) return *e;
       o.headless = true;
+    } else if (name == "--gallery") {
+      if (auto e = flag()) return *e;
+      o.gallery = true;
     } else if (name == "--seed" || name == "--ticks") {
       if (auto e = takeValue()) return *e;
       auto v = parseUnsigned(value);
@@ -100,7 +103,7 @@ ShellOptionsResult parseShellOptions(const std::vector<std::string>& args) {
 
 std::string shellUsage() {
   return "usage: snip-and-style [--headless] [--seed N] [--ticks N] [--replay FILE] [--record FILE]\n"
-         "                      [--screenshot FILE.png] [--dump-tree FILE.json] [--size WxH]\n"
+         "                      [--screenshot FILE.png] [--dump-tree FILE.json] [--size WxH] [--gallery]\n"
          "\n"
          "  --headless             run without a window: tick, then write the screenshot and tree dump\n"
          "  --seed N               seed of the random source (headless default: 1; window: the clock)\n"
@@ -112,6 +115,7 @@ std::string shellUsage() {
          "  --dump-tree FILE.json  write the display tree after the last tick as JSON\n"
          "  --size WxH             headless: screenshot size (default 720x480);\n"
          "                         window: first window size (default 1080x720)\n"
+         "  --gallery              show the kit's components (buttons, logo, dialog, toolbar) for review\n"
          "  --help                 show this text\n";
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's command line, parsed by a pure function so every case is testable:
 //   snip-and-style [--headless] [--seed N] [--ticks N] [--replay FILE] [--record FILE]
-//                  [--screenshot FILE.png] [--dump-tree FILE.json] [--size WxH] [--help]
+//                  [--screenshot FILE.png] [--dump-tree FILE.json] [--size WxH] [--gallery] [--help]
 // Values may follow as the next argument or after '=' (--seed=7).
 #include <cstdint>
 #include <optional>
@@ -14,6 +14,8 @@ namespace rt {
 struct ShellOptions {
   bool headless = false;
   bool help = false;
+  /// Show the review screen of the kit's components instead of the game.
+  bool gallery = false;
   std::optional<uint64_t> seed;
   /// Ticks to run; headless without it: up to the last replayed event's tick + 1, else 1.
   /// In the window it ends the session after that many ticks.
