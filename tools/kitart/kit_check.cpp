@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/assets/Preview.h"
 #include "runtime/assets/SvgLoader.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
@@ -217,6 +218,29 @@ void checkSymbols() {
     if (auto v = fieldAt(*s, "_version", "version")) std::printf("assets version \"%s\"\n", v->text().c_str());
 }
 
+/// Every frame of every kit symbol, through the team's previewer (one picture per label).
+void visitEveryFrame(const std::string& dir) {
+  int pictures = 0;
+  for (const auto& name : SymbolLibrary::instance().names()) {
+    if (!name.starts_with("GameSettings_Embed") && !name.starts_with("Kit_")) continue;
+    auto clip = make(name);
+    if (!clip) continue;
+    for (int f = 1; f <= clip->totalFrames(); ++f) {
+      clip->gotoAndStop(f);
+      if (clip->currentFrame() != f) fault(name + " cannot stop at frame " + std::to_string(f));
+    }
+    for (const auto& l : clip->currentLabels()) {
+      try {
+        renderSymbolPreview(name + ":" + l.name, dir + "/frame_" + name + "_" + l.name + ".png", 360, 240);
+        ++pictures;
+      } catch (const std::exception& e) {
+        fault(name + ":" + l.name + ": " + e.what());
+      }
+    }
+  }
+  std::printf("%d labelled frames previewed\n", pictures);
+}
+
 // --- scenes --------------------------------------------------------------------------------------
 
 void sceneButtons(const std::string& dir) {
@@ -399,10 +423,18 @@ int main(int argc, char** argv) {
   try {
     loadArtLibrary(src + "/assets/art");
   } catch (const std::exception& e) {
-    std::printf("LOADER REFUSED: %s\n", e.what());
-    return 2;
+    // Another file of the library may be half-done; the kit's file stands on its own.
+    std::printf("the whole library was refused (%s); loading kit.svg alone\n", e.what());
+    SymbolLibrary::instance().clear();
+    try {
+      loadSvgFile(src + "/assets/art/kit.svg");
+    } catch (const std::exception& e2) {
+      std::printf("LOADER REFUSED kit.svg: %s\n", e2.what());
+      return 2;
+    }
   }
   checkSymbols();
+  visitEveryFrame(out);
   sceneButtons(out);
   sceneWindow(out);
   sceneCredits(out);

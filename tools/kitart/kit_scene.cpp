@@ -59,7 +59,14 @@ void logo(World& w) {
 
 int main(int argc, char** argv) {
   std::string out = argc > 1 ? argv[1] : "/tmp/kitart";
-  rt::loadArtLibrary(std::string(SNIP_SOURCE_DIR) + "/assets/art");
+  const std::string art = std::string(SNIP_SOURCE_DIR) + "/assets/art";
+  try {
+    rt::loadArtLibrary(art);
+  } catch (const std::exception& e) {
+    std::printf("the whole library was refused (%s); loading kit.svg alone\n", e.what());
+    rt::SymbolLibrary::instance().clear();
+    rt::loadSvgFile(art + "/kit.svg");
+  }
   {
     World w(0xCFEFE6);
     ConsoleOptions c;
