@@ -202,8 +202,9 @@ def choice_screen():
     out += S.wall()
     out += S.wainscot()
     out += S.floor()
-    for cx, chair in ((200, S.PINK), (520, S.SKY)):
-        out += S.mirror(cx, 98, 300, 236)
+    for cx in (200, 520):
+        out += S.mirror(cx, 98, 334, 236)
+        out.append(S.path(S.rounded_rect_d(cx - 130, 330, 260, 12, 6), S.CREAM, BROWN, 2))
     out += S.pendant_lamp(360, 150, S.BUTTER)
     out += S.plant(360, 352, 0.8, S.PINK)
     heading = lettering("Who's next?", 360, 62, 46, lambda i: "url(#scr_head_lilac)", outline=7, shadow=4, tracking=1)
@@ -213,7 +214,6 @@ def choice_screen():
     # the two previews: the engine at 0.45, so its head (about x 360 in the engine) lands on 200 and 520
     for n, cx in ((1, 200), (2, 520)):
         x = cx - 360 * 0.45
-        out.append(S.soft_shadow(cx, 364, 84, 11))
         out.append('<use href="#HairEngine" data-name="_clientSelect%d" transform="translate(%s,88) scale(0.45)"/>'
                    % (n, fmt(x)))
     for n, cx, default in ((1, 200, "Sophie"), (2, 520, "Pug")):
@@ -224,8 +224,8 @@ def choice_screen():
         out.append('<text data-name="_clientName%d" data-field="dynamic" data-width="168" data-height="36" '
                    'data-align="center" x="%s" y="377" font-family="Quicksand" font-size="28" font-weight="bold" '
                    'fill="%s">%s</text>' % (n, fmt(cx - 84), BROWN, default))
-    out.append(S.sparkle(110, 452, 8, S.WHITE, 0.9))
-    out.append(S.sparkle(612, 452, 8, S.WHITE, 0.9))
+    out += S.plant(40, 474, 0.85, S.SKY)
+    out += S.plant(680, 474, 0.85, S.LILAC)
     out.append('<g data-name="_unMask"/>')
     return out
 
@@ -275,8 +275,8 @@ def watermark_badge(name, url):
     x, y = 712 - w, 480 - 8 - h
     out = [S.path(S.rounded_rect_d(x, y + 2, w, h, h / 2), BROWN, extra=' fill-opacity="0.12"'),
            S.path(S.rounded_rect_d(x, y, w, h, h / 2), S.WHITE, BROWN, 1.6, ' fill-opacity="0.8" stroke-opacity="0.45"'),
-           S.circle(x + 24, y + h / 2, 16, S.PINK, BROWN, 1.6, ' fill-opacity="0.9"'),
-           S.scissors(x + 24, y + h / 2, 0.5, 35, S.WHITE, S.WHITE),
+           S.circle(x + 24, y + h / 2, 17, S.PINK, BROWN, 1.6, ' fill-opacity="0.9"'),
+           S.scissors(x + 26, y + h / 2, 0.5, 90, S.BUTTER, S.WHITE),
            '<text x="%s" y="%s" font-family="Quicksand" font-size="17" font-weight="bold" fill="%s">%s</text>'
            % (fmt(x + 48), fmt(y + 3), BROWN, name),
            '<text x="%s" y="%s" font-family="Quicksand Medium" font-size="12" fill="%s">%s</text>'
