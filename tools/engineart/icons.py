@@ -277,12 +277,12 @@ def flower(cx, cy, r, petal, centre=BUTTER, turn=0):
     return [path(smooth(pts), petal, OUT, 2.2), circle(cx, cy, r * 0.36, centre, OUT, 1.8)]
 
 
-def flower_crown(w=230):
+def flower_crown(w=230, bend=14, r=15):
     """A garland across the top of the head, `w` wide, its middle at the origin."""
     h = w / 2
 
     def y(x):
-        return 14 * (x / h) ** 2 - 2
+        return bend * (x / h) ** 2 - 2
     vine = [(x, y(x)) for x in [-h + i * w / 12 for i in range(13)]]
     out = [path(smooth(vine, closed=False), "none", OUT, 9), path(smooth(vine, closed=False), "none", GREEN, 5)]
     colours = [PINK, BUTTER, LILAC, "#FFFFFF", SKY, PINK, BUTTER, LILAC, WHITE]
@@ -294,8 +294,8 @@ def flower_crown(w=230):
             out.append(path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%sZ" % tuple(fmt(v) for v in (
                 lx - 8, y(lx), lx, y(lx) - 12, lx + 10, y(lx) - 4, lx + 2, y(lx) + 6, lx - 8, y(lx))),
                 GREEN, OUT, 1.8))
-        r = 15 if i % 2 == 0 else 12
-        out += flower(x, y(x) - 4, r, col, BUTTER if col != BUTTER else ROSE, turn=i * 17)
+        rr = r if i % 2 == 0 else r * 0.8
+        out += flower(x, y(x) - 4, rr, col, BUTTER if col != BUTTER else ROSE, turn=i * 17)
     return out
 
 
@@ -321,7 +321,7 @@ def party_hat(h=120):
     return out
 
 
-def beanie(w=300, h=130):
+def beanie(w=300, h=130, pompom=True):
     hw = w / 2
     dome = "M%s,0 C%s,%s %s,%s 0,%s C%s,%s %s,%s %s,0Z" % tuple(fmt(v) for v in (
         -hw, -hw, -h * 0.7, -hw * 0.55, -h, -h, hw * 0.55, -h, hw, -h * 0.7, hw))
@@ -337,12 +337,13 @@ def beanie(w=300, h=130):
         x = i * hw / 7.5
         out.append(path("M%s,%s L%s,%s" % (fmt(x), fmt(-30 + abs(i) * 0.3 + 2), fmt(x * 1.02), fmt(0 + abs(i) * 0.5)),
                         "none", "#F06A9C", 2))
-    pts = []
-    for i in range(18):
-        a = math.radians(i * 20)
-        r = 22 if i % 2 == 0 else 17
-        pts.append((r * math.cos(a), -h - 10 + r * math.sin(a)))
-    out += [path(smooth(pts), WHITE, OUT, 2.4), circle(-6, -h - 16, 5, "#F3EEF7")]
+    if pompom:
+        pts = []
+        for i in range(18):
+            a = math.radians(i * 20)
+            r = 22 if i % 2 == 0 else 17
+            pts.append((r * math.cos(a), -h - 6 + r * math.sin(a)))
+        out += [path(smooth(pts), WHITE, OUT, 2.4), circle(-6, -h - 12, 5, "#F3EEF7")]
     return out
 
 
@@ -424,7 +425,7 @@ def dressup_icon(place, index):
     kept about 1.7 px thick whatever the scale."""
     fn = DRESSUP_ITEMS[place][index][1]
     sizes = {
-        (1, 0): (0, 4, 0.24, {"w": 160}),
+        (1, 0): (0, 2, 0.3, {"w": 112, "bend": 26, "r": 19}),
         (1, 1): (0, 17, 0.3, {}),
         (1, 2): (0, 13, 0.13, {}),
         (1, 3): (0, 12, 0.34, {"w": 110}),
