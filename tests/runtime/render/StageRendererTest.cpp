@@ -8,6 +8,7 @@
 #include "RenderTestSupport.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
 #include "runtime/render/RenderCache.h"
 #include "runtime/render/Renderer.h"
@@ -272,6 +273,30 @@ TEST(StageRenderer, BrokenTreesDrawWhatTheyCanWithoutCrashing) {
   setTraceToStderr(true);
   EXPECT_EQ(pixelAt(s, 600, 100), 0xFF00FF00u);
   EXPECT_EQ(pixelAt(s, 300, 300), 0xFFFFFFFFu);
+}
+
+TEST(StageRenderer, TextFieldsAreDrawnThroughTheirColourTransform) {
+  auto st = Stage::create();
+  auto t = TextField::create();
+  TextFormat f;
+  f.size = 40;
+  f.color = 0x000000;
+  t->setDefaultTextFormat(f);
+  t->setBoxSize(300, 60);
+  t->setText("HHHH");
+  t->setPosition(100, 100);
+  ColorTransform red;
+  red.redOffset = 255;
+  t->setColorTransform(red);
+  st->addChild(t);
+  Surface s(720, 480);
+  StageRenderer r(*st);
+  r.render(s);
+  int inked = 0;
+  for (int y = 100; y < 160; ++y)
+    for (int x = 100; x < 400; ++x)
+      if (pixelAt(s, x, y) == 0xFFFF0000u) ++inked;
+  EXPECT_GT(inked, 50);  // black glyphs, dyed red
 }
 
 TEST(StageRenderer, WriteStagePngWritesThePictureAndFailsCleanly) {
