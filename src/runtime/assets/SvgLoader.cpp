@@ -769,6 +769,9 @@ class FileReader {
 /// Checks a batch of symbols against itself and the library, then registers it.
 void commit(std::vector<LoadedSymbol>& batch) {
   SymbolLibrary& lib = SymbolLibrary::instance();
+  // Forget what the library no longer holds (it was cleared or replaced by code).
+  for (auto it = registry().begin(); it != registry().end();)
+    it = liveRegistration(it->first) ? std::next(it) : registry().erase(it);
   std::map<std::string, const LoadedSymbol*> byId;
   for (const auto& s : batch) {
     auto [it, fresh] = byId.emplace(s.id, &s);
