@@ -84,7 +84,9 @@ TEST(GameSettings, RecordAtConstruction) {
   EXPECT_EQ(s._availableLanguagesFull[4], "Română");
   EXPECT_EQ(s._mochiID.size(), 16u);
   EXPECT_EQ(s._showContinueButtonTime, 2);
-  EXPECT_EQ(s._assetsVersion, "7.3");
+  // Whatever artwork is loaded (the stand-in's "7.3" or the real library's), the text is the field's.
+  EXPECT_FALSE(s._assetsVersion.empty());
+  EXPECT_EQ(s._assetsVersion, s._av->child<rt::TextField>("_version")->text());
   EXPECT_TRUE(s._buttonAssets && s._windowAssets && s._consoleButton && s._preloaderClip && s._creditsClip);
   EXPECT_FALSE(s._tooltipAssets);
   EXPECT_FALSE(s._preloaderAd);

@@ -109,7 +109,11 @@ std::shared_ptr<SoundChannel> Sound::play(double startMs, int repeats, double vo
       }
     }
   }
-  SoundLibrary::instance()._started.push_back(ch);
+  auto& lib = SoundLibrary::instance();
+  std::erase_if(lib._started, [](const std::weak_ptr<SoundChannel>& w) { return w.expired(); });
+  lib._started.push_back(ch);
+  lib._startedIds.push_back(_id);
+  if (lib._startedIds.size() > 256) lib._startedIds.pop_front();
   return ch;
 }
 

@@ -2,6 +2,7 @@
 // Sounds addressed by name, played on channels with volume, start position and repeat
 // count. With an audio device the channels are SDL_mixer's; without one (headless, tests)
 // they are silent channels that keep the same state, so the game behaves the same.
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,7 +67,13 @@ class SoundLibrary {
   void clear() { _sounds.clear(); }
   /// Channels started since the last clear (tests inspect them).
   const std::vector<std::weak_ptr<SoundChannel>>& startedChannels() const { return _started; }
-  void forgetStartedChannels() { _started.clear(); }
+  /// The ids of the latest sounds started since the last clear, newest last (effects end
+  /// and let their channels go at once, so tests read what was played here).
+  const std::deque<std::string>& startedIds() const { return _startedIds; }
+  void forgetStartedChannels() {
+    _started.clear();
+    _startedIds.clear();
+  }
   /// The folder of the game's sounds: $SNIP_ASSETS_DIR/sounds, else the source tree's.
   static std::string defaultDir();
 
@@ -74,6 +81,7 @@ class SoundLibrary {
   friend class Sound;
   std::map<std::string, std::shared_ptr<SoundData>> _sounds;
   std::vector<std::weak_ptr<SoundChannel>> _started;
+  std::deque<std::string> _startedIds;
 };
 
 /// The audio device. Opened by the window shell; when it cannot open (no device), every

@@ -1,0 +1,101 @@
+#pragma once
+// The real artwork and a small root clip around one hair engine on a stage, driven by
+// queued pointer input and ticks as a player would drive it.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../support/KitFixture.h"
+#include "game/GameRoot.h"
+#include "game/HairEngine.h"
+#include "runtime/assets/SvgLoader.h"
+#include "runtime/display/Random.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/Trace.h"
+#include "runtime/media/Sound.h"
+
+namespace testgame {
+
+inline void loadGameArt() {
+  static bool loaded = false;
+  if (loaded) return;
+  rt::loadArtLibrary(rt::defaultArtDir());
+  rt::SoundLibrary::instance().loadDir(rt::SoundLibrary::defaultDir());
+  HairEngine::registerClasses();
+  loaded = true;
+}
+
+/// A root that counts what the engine asks of it.
+class StandInRoot : public GameRoot {
+ public:
+  int gameConsoles = 0, endConsoles = 0, quits = 0;
+  void setupGameConsole() override { ++gameConsoles; }
+  void setupEndConsole() override { ++endConsoles; }
+  void onQuit() override { ++quits; }
+};
+
+struct EngineWorld {
+  std::shared_ptr<rt::Stage> stage = rt::Stage::create();
+  std::shared_ptr<StandInRoot> root = std::make_shared<StandInRoot>();
+  std::shared_ptr<HairEngine> engine;
+
+  explicit EngineWorld(int client = 1, const char* name = "_gameEngine", uint64_t seed = 5) {
+    rt::setTraceToStderr(false);
+    loadGameArt();
+    rt::Random::seed(seed);
+    root->_ozzleAPI = std::make_shared<OzzleAPI>(*root);
+    root->addChild(root->_ozzleAPI);
+    root->_selectedClient = client;
+    stage->addChild(root);
+    engine = rt::SymbolLibrary::instance().create<HairEngine>("HairEngine");
+    engine->setName(name);
+    root->addChild(engine);
+  }
+
+  void tick(int n = 1) {
+    for (int i = 0; i < n; ++i) stage->tick();
+  }
+  /// A stage point of head space.
+  rt::Point stageOf(rt::Point head) const { return engine->clientsLayer("_hairsContainer")->localToGlobal(head); }
+  rt::Point centreOf(const char* name) const {
+    auto o = engine->getChildByName(name);
+    rt::Rect r = o->getBounds(nullptr);
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  void press(rt::Point p) {
+    stage->queuePointerMove(p.x, p.y);
+    stage->queuePointerDown(p.x, p.y);
+    tick();
+  }
+  void release(rt::Point p) {
+    stage->queuePointerUp(p.x, p.y);
+    tick();
+  }
+  void click(rt::Point p) {
+    press(p);
+    release(p);
+  }
+  /// A stroke through stage points, one tick per point.
+  void stroke(const std::vector<rt::Point>& points) {
+    press(points.front());
+    for (size_t i = 1; i < points.size(); ++i) {
+      stage->queuePointerMove(points[i].x, points[i].y);
+      tick();
+    }
+    release(points.back());
+  }
+  std::shared_ptr<PaletteClip> tool(const std::string& type) const {
+    for (const auto& c : engine->children())
+      if (auto p = std::dynamic_pointer_cast<PaletteClip>(c); p && p->_type == type) return p;
+    return nullptr;
+  }
+  void pick(const std::string& type) {
+    auto t = tool(type);
+    ASSERT_TRUE(t) << type;
+    rt::Rect r = t->getBounds(nullptr);
+    click({r.x + r.width / 2, r.y + r.height / 2});
+    tick(16);  // past the pick lock
+  }
+};
+
+}  // namespace testgame

@@ -1,0 +1,249 @@
+#include <map>
+
+#include "EngineFixture.h"
+#include "kit/utils/Geometry.h"
+
+using testgame::EngineWorld;
+
+namespace {
+
+/// Strands whose tip lies below the face, hanging: a horizontal stroke under the chin crosses them.
+std::vector<std::shared_ptr<HairObject>> hangingStrands(const HairEngine& e, double y) {
+  std::vector<std::shared_ptr<HairObject>> out;
+  for (const auto& h : e._hairsData)
+    if (h->_startPoint.y < y && h->_endPoint.y > y) out.push_back(h);
+  return out;
+}
+
+}  // namespace
+
+TEST(HairEngine, PlayRoleDealsThePalettesInOrder) {
+  EngineWorld w;
+  auto& e = *w.engine;
+  EXPECT_EQ(e._hairsDataLength, 98);
+  EXPECT_EQ(e._currentScene, 1);
+  EXPECT_EQ(e._currentTool, "none");
+  std::vector<std::string> tools, colours;
+  for (const auto& c : e.children())
+    if (auto p = std::dynamic_pointer_cast<PaletteClip>(c)) {
+      if (p->className() == "Tool") tools.push_back(p->_type);
+      if (p->className() == "ToolColor") colours.push_back(p->_color);
+    }
+  EXPECT_EQ(tools, e._t->HAIR_TOOLS);
+  ASSERT_LE(colours.size(), e._t->HAIR_COLORS.size());
+  for (size_t i = 0; i < colours.size(); ++i) EXPECT_EQ(colours[i], e._t->HAIR_COLORS[i]);
+  ASSERT_TRUE(e._toolCursor);
+  EXPECT_EQ(e._toolCursor->currentLabel(), "none");
+  EXPECT_EQ(e.getChildByName("_undoBtn")->alpha(), 0.5);
+  EXPECT_EQ(w.root->_gameEngine.lock(), w.engine);
+}
+
+TEST(HairEngine, PressWithoutAToolShowsPickToolsOnceForTwoSeconds) {
+  EngineWorld w;
+  auto area = w.centreOf("_hitArea");
+  w.click(area);
+  ASSERT_TRUE(w.engine->getChildByName("pickTools"));
+  w.click(area);
+  int hints = 0;
+  for (const auto& c : w.engine->children()) hints += c->name() == "pickTools";
+  EXPECT_EQ(hints, 1);
+  EXPECT_EQ(w.engine->_undoBuffer.size(), 0u);  // nothing changed, so the snapshot went again
+  w.tick(61);
+  EXPECT_FALSE(w.engine->getChildByName("pickTools"));
+}
+
+TEST(HairEngine, SecondPickWithinTheLockIsIgnored) {
+  EngineWorld w;
+  auto scissors = w.tool("scissors"), trimmer = w.tool("trimmer");
+  ASSERT_TRUE(scissors && trimmer);
+  w.engine->selectTool(scissors);
+  w.engine->selectTool(trimmer);
+  EXPECT_EQ(w.engine->_currentTool, "scissors");
+  w.tick(16);
+  w.engine->selectTool(trimmer);
+  EXPECT_EQ(w.engine->_currentTool, "trimmer");
+  EXPECT_EQ(w.engine->_toolCursor->currentLabel(), "trimmer");
+}
+
+TEST(HairEngine, ScissorsCutAlongTheTrailAtTheReleaseNeverBelowTheMinimum) {
+  EngineWorld w;
+  auto& e = *w.engine;
+  w.pick("scissors");
+  auto crossed = hangingStrands(e, 200);
+  ASSERT_FALSE(crossed.empty());
+  std::map<HairObject*, double> before;
+  for (const auto& h : crossed) before[h.get()] = h->_length;
+  std::vector<rt::Point> path;
+  for (double x = -320; x <= 320; x += 25) path.push_back(w.stageOf({x, 200}));
+  w.press(path.front());
+  for (size_t i = 1; i < path.size(); ++i) {
+    w.stage->queuePointerMove(path[i].x, path[i].y);
+    w.tick();
+  }
+  // The dashed trail shows while the stroke lasts; nothing is cut yet.
+  EXPECT_FALSE(e.getChildByName("_scissorsTracings")->graphics().empty());
+  for (const auto& h : crossed) EXPECT_EQ(h->_length, before[h.get()]);
+  w.release(path.back());
+  EXPECT_TRUE(e.getChildByName("_scissorsTracings")->graphics().empty());
+  for (const auto& h : crossed) {
+    EXPECT_LT(h->_length, before[h.get()]);
+    EXPECT_GE(h->_length, e._t->MIN_HAIR_LENGTH - 1e-9);
+    EXPECT_NEAR(h->_endPoint.y, 200, 1.0);
+  }
+  EXPECT_EQ(e._undoBuffer.size(), 1u);
+  EXPECT_EQ(e.getChildByName("_undoBtn")->alpha(), 1);
+  // The pieces fall away and are gone after F + 1 ticks.
+  auto effects = e.clientsLayer("_effectsContainer");
+  EXPECT_EQ(effects->numChildren(), static_cast<int>(crossed.size()));
+  w.tick(30);
+  EXPECT_EQ(effects->numChildren(), 0);
+}
+
+TEST(HairEngine, ScissorsCutNearTheRootLeavesTheMinimumLength) {
+  for (int client : {1, 2}) {
+    EngineWorld w(client);
+    auto& e = *w.engine;
+    auto h = e._hairsData.front();
+    w.pick("scissors");
+    // A short stroke across the strand 10 px from its root.
+    rt::Point at = Geometry::getPolarPoint(h->_startPoint, 10, h->_rotation);
+    rt::Point a = Geometry::getPolarPoint(at, 30, h->_rotation + 90), b = Geometry::getPolarPoint(at, 30, h->_rotation - 90);
+    w.stroke({w.stageOf(a), w.stageOf(b)});
+    EXPECT_NEAR(h->_length, e._t->MIN_HAIR_LENGTH, 1e-6) << client;
+  }
+}
+
+TEST(HairEngine, TrimmerShavesToTheRootAndAStrokeThatCutsNothingLeavesNoSnapshot) {
+  EngineWorld w;
+  auto& e = *w.engine;
+  w.pick("trimmer");
+  // Far outside the hair: no strand is crossed, so the snapshot is dropped again.
+  w.stroke({{20, 470}, {60, 470}, {100, 470}});
+  EXPECT_EQ(e._undoBuffer.size(), 0u);
+  auto h = e._hairsData.front();
+  rt::Point at = Geometry::getPolarPoint(h->_startPoint, 5, h->_rotation);
+  rt::Point a = Geometry::getPolarPoint(at, 30, h->_rotation + 90), b = Geometry::getPolarPoint(at, 30, h->_rotation - 90);
+  w.stroke({w.stageOf(a), w.stageOf(b)});
+  EXPECT_EQ(h->_length, 0);
+  EXPECT_FALSE(h->_hairBaseClip->visible());
+  EXPECT_EQ(e._undoBuffer.size(), 1u);
+}
+
+TEST(HairEngine, ScissorsClickWithoutMovementShowsTheDragHint) {
+  EngineWorld w;
+  w.pick("scissors");
+  w.click(w.centreOf("_hitArea"));
+  EXPECT_TRUE(w.engine->getChildByName("clickDrag"));
+  EXPECT_EQ(w.engine->_undoBuffer.size(), 0u);
+}
+
+TEST(HairEngine, UndoKeepsTwentySnapshotsAndRestoresMoodAndStrands) {
+  EngineWorld w;
+  auto& e = *w.engine;
+  w.pick("scissors");
+  std::vector<double> afterFirst;
+  for (int stroke = 0; stroke < 21; ++stroke) {
+    double y = 300 - stroke * 4;
+    std::vector<rt::Point> path;
+    for (double x = -300; x <= 300; x += 30) path.push_back(w.stageOf({x, y}));
+    w.stroke(path);
+    if (stroke == 0) {
+      for (const auto& h : e._hairsData) afterFirst.push_back(h->_length);
+    }
+    w.tick(31);
+  }
+  ASSERT_EQ(e._undoBuffer.size(), 20u);
+  std::string moodBefore = e._undoBuffer.back()._mood;
+  rt::SoundLibrary::instance().forgetStartedChannels();
+  e.undo();
+  EXPECT_EQ(e._currentMood, moodBefore);
+  for (const auto& id : rt::SoundLibrary::instance().startedIds()) EXPECT_EQ(id.find("s_client"), std::string::npos);
+  for (int i = 0; i < 19; ++i) e.undo();
+  EXPECT_EQ(e._undoBuffer.size(), 0u);
+  EXPECT_EQ(e.getChildByName("_undoBtn")->alpha(), 0.5);
+  std::vector<double> now;
+  for (const auto& h : e._hairsData) now.push_back(h->_length);
+  std::sort(afterFirst.begin(), afterFirst.end());
+  std::sort(now.begin(), now.end());
+  EXPECT_EQ(now, afterFirst);
+}
+
+TEST(HairEngine, ScenesMoveForwardAndBack) {
+  EngineWorld w;
+  auto& e = *w.engine;
+  w.click(w.centreOf("_nextBtn"));
+  EXPECT_EQ(e._currentScene, 2);
+  std::vector<std::string> tools;
+  for (const auto& c : e.children())
+    if (auto p = std::dynamic_pointer_cast<PaletteClip>(c); p && p->className() == "Tool") tools.push_back(p->_type);
+  EXPECT_EQ(tools, e._t->HAIR_TOOLS_2);
+  w.click(w.centreOf("_nextBtn"));
+  EXPECT_EQ(e._currentScene, 3);
+  EXPECT_EQ(w.root->endConsoles, 1);
+  EXPECT_TRUE(e.getChildByName("showSavePrint"));
+  EXPECT_EQ(e.clientFigure()->child<rt::MovieClip>("_body")->currentLabel(), "state2");
+  EXPECT_EQ(std::dynamic_pointer_cast<rt::DisplayObjectContainer>(e.getChildByName("_btnContainer"))->numChildren(), 1);
+  // The play area takes no presses now.
+  w.click(w.centreOf("_hitArea"));
+  EXPECT_FALSE(e.getChildByName("pickTools"));
+  w.click(w.centreOf("_backBtn"));
+  EXPECT_EQ(e._currentScene, 2);
+  EXPECT_EQ(w.root->gameConsoles, 1);
+  EXPECT_EQ(e.clientFigure()->child<rt::MovieClip>("_body")->currentLabel(), "state1");
+  w.click(w.centreOf("_hitArea"));
+  EXPECT_TRUE(e.getChildByName("pickTools"));
+  w.click(w.centreOf("_nextBtn"));
+  w.click(w.centreOf("_exitBtn"));
+  EXPECT_EQ(w.root->quits, 1);
+}
+
+TEST(HairEngine, DressupPressesCycleThroughTheItems) {
+  EngineWorld w;
+  auto& e = *w.engine;
+  e.gotoNextScene();
+  auto tool = w.tool("dressupPlace1");
+  ASSERT_TRUE(tool);
+  auto inside = tool->child<rt::MovieClip>("_inside");
+  auto place = e.clients()->child<rt::MovieClip>("dressupPlace1");
+  ASSERT_TRUE(inside && place);
+  int n = inside->totalFrames();
+  std::vector<int> seen, expected;
+  for (int i = 0; i < n + 1; ++i) {
+    e.onPressDressupTool(tool);
+    seen.push_back(place->currentFrame());
+    expected.push_back(i % n + 2);
+  }
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(HairEngine, PreviewRoleReactsToThePointerAndOpensThePlayScreen) {
+  EngineWorld w(2, "_clientSelect2");
+  auto& e = *w.engine;
+  EXPECT_EQ(e._clientId, 2);
+  EXPECT_EQ(e.currentLabel(), "preview");
+  EXPECT_EQ(e._currentMood, "neutral");
+  rt::Rect r = e.getBounds(nullptr);
+  rt::Point inside{r.x + r.width / 2, r.y + r.height / 2};
+  w.stage->queuePointerMove(inside.x, inside.y);
+  w.tick();
+  EXPECT_TRUE(e._currentMood == "smile" || e._currentMood == "happy") << e._currentMood;
+  w.stage->queuePointerMove(-50, -50);
+  w.tick();
+  EXPECT_TRUE(e._currentMood == "neutral" || e._currentMood == "sad") << e._currentMood;
+  EXPECT_TRUE(w.stage->hitTarget(inside.x, inside.y) == w.engine);
+}
+
+TEST(HairEngine, FirstChangingStrokeGetsAReaction) {
+  EngineWorld w(1, "_gameEngine", 9);
+  auto& e = *w.engine;
+  w.pick("scissors");
+  rt::SoundLibrary::instance().forgetStartedChannels();
+  std::vector<rt::Point> path;
+  for (double x = -300; x <= 300; x += 30) path.push_back(w.stageOf({x, 220}));
+  w.stroke(path);
+  EXPECT_GT(e._moodDistance, 0);
+  bool voice = false;
+  for (const auto& id : rt::SoundLibrary::instance().startedIds()) voice |= id.rfind("s_client1_", 0) == 0;
+  // A drawn mood other than the one shown speaks, unless it is "neutral".
+  EXPECT_EQ(voice, e._currentMood != "happy" && e._currentMood != "neutral") << e._currentMood;
+}
