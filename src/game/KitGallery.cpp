@@ -31,7 +31,9 @@ std::shared_ptr<ButtonOptions> buttonAt(std::string label, double x, double y, s
 }  // namespace
 
 std::shared_ptr<KitGallery> KitGallery::make() {
-  if (!rt::SymbolLibrary::instance().has("GameSettings_EmbedButtonAssets")) rt::loadArtLibrary(rt::defaultArtDir());
+  // The kit's own file is enough, and needs none of the game's classes registered.
+  if (!rt::SymbolLibrary::instance().has("GameSettings_EmbedButtonAssets"))
+    rt::loadSvgFile(rt::defaultArtDir() + "/kit.svg");
   auto g = std::make_shared<KitGallery>();
   g->setClassName("KitGallery");
   g->_ozzleAPI = std::make_shared<OzzleAPI>(*g);

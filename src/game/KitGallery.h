@@ -15,8 +15,8 @@ class Stage;
 
 class KitGallery : public rt::MovieClip, public KitRoot {
  public:
-  /// Builds the screen onto a root with a facade; loads the artwork library when the kit's
-  /// artwork is not in the symbol library yet (throws rt::AssetError when it is broken).
+  /// Builds the screen onto a root with a facade; loads the kit's artwork file when its
+  /// symbols are not in the library yet (throws rt::AssetError when it is broken).
   static std::shared_ptr<KitGallery> make();
   /// Makes the gallery and puts it on `stage`; the scene builder the shells take.
   static void addTo(rt::Stage& stage);
