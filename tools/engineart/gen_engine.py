@@ -153,11 +153,6 @@ def backdrop_symbol():
     return symbol("HairEngineBackdrop", out, "The salon behind the head: mint wall, mirror with lights, floor.")
 
 
-def preview_backdrop_symbol():
-    return symbol("HairEnginePreviewBackdrop", mirror(bulbs=True),
-                  "Behind the head on the client-choice screen: the mirror alone.")
-
-
 # --- dress-up places -------------------------------------------------------------------------
 
 PLACES = {
@@ -310,7 +305,7 @@ def engine_symbol():
     return symbol("HairEngine", [
         layer("actions", [frame(1, label="scene1", stop=True), frame(2, label="scene2", stop=True),
                           frame(3, label="scene3", stop=True), frame(4, label="preview", stop=True)]),
-        layer("backdrop", [frame(1, use("HairEngineBackdrop")), frame(4, use("HairEnginePreviewBackdrop"))]),
+        layer("backdrop", [frame(1, use("HairEngineBackdrop")), frame(4, [])]),
         use("HairEngineClients", "_clients"),
         g([], name="_scissorsTracings", transform=HEAD),
         hit,
@@ -336,7 +331,7 @@ def gradients():
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "art", "engine.svg")
-    syms = gradients() + [backdrop_symbol(), preview_backdrop_symbol()]
+    syms = gradients() + [backdrop_symbol()]
     syms += [place_symbol(c, p) for c in (1, 2) for p in (1, 2)]
     syms += [clients_symbol()] + button_symbols() + [logo_symbol(), engine_symbol()]
     document(out, "The play screen. Made by tools/engineart/gen_engine.py: edit the script, not this file.",
