@@ -86,7 +86,7 @@ void Button::layoutNinePieces(rt::DisplayObjectContainer& skin, double w, double
 }
 
 std::shared_ptr<rt::MovieClip> Button::makeSkin(rt::DisplayObject& from, const std::optional<std::string>& assets,
-                                               Clip SettingsRecord::*global, const char* who) {
+                                                Clip SettingsRecord::*global, const char* who) {
   try {
     if (assets && *assets != "global") return rt::SymbolLibrary::instance().create(*assets);
     OzzleAPI* api = KitRoot::api(from);
@@ -156,9 +156,12 @@ void Button::build() {
 
   const double w = std::trunc(_button->width());
   const std::string align = o._buttonAlign.value_or("center");
-  if (align == "right") _button->setX(-w);
-  else if (align == "center") _button->setX(-std::floor(w / 2 + 0.5));
-  else _button->setX(0);
+  if (align == "right")
+    _button->setX(-w);
+  else if (align == "center")
+    _button->setX(-std::floor(w / 2 + 0.5));
+  else
+    _button->setX(0);
 
   showNinePieces(*_button, "out");
 

@@ -53,8 +53,10 @@ void Console::onAddedToStage(rt::Event&) {
   if (_dressed) return;
   _dressed = true;
   OzzleAPI* api = KitRoot::api(*this);
-  if (api && api->_settings->_consoleButton) _buttonClass = MiscUtils::getObjectClass(*api->_settings->_consoleButton);
-  else rt::trace("Console: the settings hold no toolbar button artwork");
+  if (api && api->_settings->_consoleButton)
+    _buttonClass = MiscUtils::getObjectClass(*api->_settings->_consoleButton);
+  else
+    rt::trace("Console: the settings hold no toolbar button artwork");
   ConsoleOptions first = _options;
   resetConsole(first);
 }
@@ -104,8 +106,10 @@ void Console::resetConsole(const ConsoleOptions& o) {
   const double padding = *_options._padding;
   const rt::Stage* s = stage();
   const double stageW = s ? s->stageWidth() : 720;
-  if (_options._align.value_or("right") == "right") setX(stageW - width() - padding);
-  else setX(padding);
+  if (_options._align.value_or("right") == "right")
+    setX(stageW - width() - padding);
+  else
+    setX(padding);
   setY(padding);
 
   if (_options._pauseOnLoseFocus.value_or(false))

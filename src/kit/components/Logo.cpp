@@ -29,8 +29,10 @@ void Logo::build() {
   if (OzzleAPI* api = KitRoot::api(*this)) _settings = api->_settings;
 
   const std::string type = o._type.value_or("");
-  if (type == "button") _artwork = Button::makeSkin(*this, std::nullopt, &SettingsRecord::_buttonLogoClip, "Logo");
-  else if (type == "ribbon") _artwork = Button::makeSkin(*this, std::nullopt, &SettingsRecord::_ingameLogoClip, "Logo");
+  if (type == "button")
+    _artwork = Button::makeSkin(*this, std::nullopt, &SettingsRecord::_buttonLogoClip, "Logo");
+  else if (type == "ribbon")
+    _artwork = Button::makeSkin(*this, std::nullopt, &SettingsRecord::_ingameLogoClip, "Logo");
   if (_artwork) addChild(_artwork);
 
   if (auto r = _rootClip.lock()) _birthFrame = r->currentFrame();
@@ -53,9 +55,12 @@ void Logo::build() {
 
   const double w = std::trunc(_artwork->width());
   const std::string align = o._align.value_or("center");
-  if (align == "right") _artwork->setX(-w);
-  else if (align == "center") _artwork->setX(-std::floor(w / 2 + 0.5));
-  else _artwork->setX(0);
+  if (align == "right")
+    _artwork->setX(-w);
+  else if (align == "center")
+    _artwork->setX(-std::floor(w / 2 + 0.5));
+  else
+    _artwork->setX(0);
 }
 
 void Logo::onTick(rt::Event&) {

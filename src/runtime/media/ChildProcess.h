@@ -3,8 +3,9 @@
 // Does: starts a program from an argument list, never through a shell; standard input is
 // /dev/null, standard output is read through a pipe; polls for the end without blocking.
 // Does not: pass a terminal, read standard error (it goes where ours goes), time out.
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 #include <vector>
 
 namespace rt {

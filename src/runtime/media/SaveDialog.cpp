@@ -107,8 +107,10 @@ void SaveDialog::finish(const std::string& path, bool exclusive) {
   _path = path;
   _error = writeBytes(path, _bytes, exclusive);
   _state = _error.empty() ? State::Saved : State::Failed;
-  if (_state == State::Saved) trace("Picture saved to", path);
-  else trace("Could not save the picture to", path + ":", _error);
+  if (_state == State::Saved)
+    trace("Picture saved to", path);
+  else
+    trace("Could not save the picture to", path + ":", _error);
 }
 
 SaveDialog::State SaveDialog::poll() {

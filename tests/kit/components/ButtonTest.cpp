@@ -85,11 +85,9 @@ TEST_F(ButtonTest, NinePiecesTileTheRequestedSize) {
     const char* piece;
     rt::Rect want;
   } cases[] = {
-      {"_topLeftCorner", {0, 0, 10, 10}},      {"_top", {10, 0, 130, 10}},
-      {"_topRightCorner", {140, 0, 10, 10}},   {"_leftSide", {0, 10, 10, 30}},
-      {"_middle", {10, 10, 130, 30}},          {"_rightSide", {140, 10, 10, 30}},
-      {"_bottomLeftCorner", {0, 40, 10, 10}},  {"_bottom", {10, 40, 130, 10}},
-      {"_bottomRightCorner", {140, 40, 10, 10}},
+      {"_topLeftCorner", {0, 0, 10, 10}},     {"_top", {10, 0, 130, 10}},     {"_topRightCorner", {140, 0, 10, 10}},
+      {"_leftSide", {0, 10, 10, 30}},         {"_middle", {10, 10, 130, 30}}, {"_rightSide", {140, 10, 10, 30}},
+      {"_bottomLeftCorner", {0, 40, 10, 10}}, {"_bottom", {10, 40, 130, 10}}, {"_bottomRightCorner", {140, 40, 10, 10}},
   };
   for (const auto& c : cases) {
     auto p = b->_button->getChildByName(c.piece);
@@ -112,7 +110,8 @@ TEST_F(ButtonTest, AlignmentOfTheSkinAboutTheOrigin) {
       {"left", 150, 0},     {"middle", 150, 0},   {"", 151, 0},
   };
   for (const auto& c : cases) {
-    auto b = add(std::make_shared<ButtonOptions>(ButtonOptions{._width = c.width, ._height = 50, ._buttonAlign = c.align}));
+    auto b =
+        add(std::make_shared<ButtonOptions>(ButtonOptions{._width = c.width, ._height = 50, ._buttonAlign = c.align}));
     EXPECT_DOUBLE_EQ(b->_button->x(), c.left) << c.align.value_or("(none)") << " " << c.width;
   }
 }
@@ -155,11 +154,15 @@ TEST_F(ButtonTest, FontNudgeIndentAndLabelAlignment) {
 
 TEST_F(ButtonTest, HoverClickAndCursor) {
   int clicks = 0;
-  auto b = add(std::make_shared<ButtonOptions>(ButtonOptions{._function = [&](rt::Event& e) {
-                                                               EXPECT_EQ(e.type, "click");
-                                                               ++clicks;
-                                                             },
-                                                             ._x = 200, ._y = 200, ._width = 100, ._height = 40}));
+  auto b = add(std::make_shared<ButtonOptions>(ButtonOptions{._function =
+                                                                 [&](rt::Event& e) {
+                                                                   EXPECT_EQ(e.type, "click");
+                                                                   ++clicks;
+                                                                 },
+                                                             ._x = 200,
+                                                             ._y = 200,
+                                                             ._width = 100,
+                                                             ._height = 40}));
   auto piece = b->_button->child<rt::MovieClip>("_middle");
   EXPECT_EQ(piece->currentFrameLabel(), "out");
   world.stage->queuePointerMove(200, 220);

@@ -50,8 +50,10 @@ inline std::shared_ptr<rt::MovieClip> hoverPiece(double w, double h) {
   def->totalFrames = 2;
   def->labels = {{"out", 1}, {"over", 2}};
   def->stopFrames = {1, 2};
-  def->placements.push_back(place("", [w, h] { return box(w, h, 0x999999); }, 0, 0, 1, 1));
-  def->placements.push_back(place("", [w, h] { return box(w, h, 0xFF66AA); }, 0, 0, 2, 2));
+  def->placements.push_back(place(
+      "", [w, h] { return box(w, h, 0x999999); }, 0, 0, 1, 1));
+  def->placements.push_back(place(
+      "", [w, h] { return box(w, h, 0xFF66AA); }, 0, 0, 2, 2));
   stacked(def);
   auto clip = rt::MovieClip::create();
   clip->setTimeline(def);
@@ -63,14 +65,19 @@ inline void addNinePieces(rt::TimelineDef& def, double c, double side) {
   struct P {
     const char* name;
     double x, y, w, h;
-  } pieces[] = {{"_topLeftCorner", 0, 0, c, c},        {"_top", c, 0, c, c},
-                {"_topRightCorner", 2 * c, 0, c, c},   {"_leftSide", 0, c, c, side},
-                {"_middle", c, c, c, side},            {"_rightSide", 2 * c, c, c, side},
-                {"_bottomLeftCorner", 0, c + side, c, c}, {"_bottom", c, c + side, c, c},
+  } pieces[] = {{"_topLeftCorner", 0, 0, c, c},
+                {"_top", c, 0, c, c},
+                {"_topRightCorner", 2 * c, 0, c, c},
+                {"_leftSide", 0, c, c, side},
+                {"_middle", c, c, c, side},
+                {"_rightSide", 2 * c, c, c, side},
+                {"_bottomLeftCorner", 0, c + side, c, c},
+                {"_bottom", c, c + side, c, c},
                 {"_bottomRightCorner", 2 * c, c + side, c, c}};
   for (const auto& p : pieces) {
     double w = p.w, h = p.h;
-    def.placements.push_back(place(p.name, [w, h] { return hoverPiece(w, h); }, p.x, p.y));
+    def.placements.push_back(place(
+        p.name, [w, h] { return hoverPiece(w, h); }, p.x, p.y));
   }
 }
 
@@ -92,7 +99,8 @@ inline void registerComponentArt() {
 
   auto button = std::make_shared<rt::TimelineDef>();
   addNinePieces(*button, 10, 20);  // natural height 40
-  button->placements.push_back(place("_labelTXT", [] { return field(14); }, 10, 10));
+  button->placements.push_back(place(
+      "_labelTXT", [] { return field(14); }, 10, 10));
   lib.registerTimeline("GameSettings_EmbedButtonAssets", stacked(button));
   lib.registerTimeline("StandIn_OtherButtonSkin", button);
 
@@ -124,19 +132,25 @@ inline void registerComponentArt() {
     consoleButton->labels.push_back({names[i], i + 1});
     consoleButton->stopFrames.insert(i + 1);
     double w = widths[i];
-    consoleButton->placements.push_back(place("", [w] { return box(w, 30, 0x336699); }, 0, 0, i + 1, i + 1));
+    consoleButton->placements.push_back(place(
+        "", [w] { return box(w, 30, 0x336699); }, 0, 0, i + 1, i + 1));
   }
-  consoleButton->placements.push_back(place("_button", [] { return hoverPiece(20, 20); }, 5, 5, 1, 6));
-  consoleButton->placements.push_back(place("_toggle", [] { return box(20, 4, 0xFF0000); }, 5, 13, 1, 6));
+  consoleButton->placements.push_back(place(
+      "_button", [] { return hoverPiece(20, 20); }, 5, 5, 1, 6));
+  consoleButton->placements.push_back(place(
+      "_toggle", [] { return box(20, 4, 0xFF0000); }, 5, 13, 1, 6));
   lib.registerTimeline("GameSettings_EmbedConsoleButton", stacked(consoleButton));
 
   auto logo = [](double cx, double cy, double w, double h) {
     auto def = std::make_shared<rt::TimelineDef>();
-    def->placements.push_back(place("_content", [w, h] {
-      auto c = rt::MovieClip::create();
-      c->addChild(box(w, h, 0xCC3366));
-      return c;
-    }, cx, cy));
+    def->placements.push_back(place(
+        "_content",
+        [w, h] {
+          auto c = rt::MovieClip::create();
+          c->addChild(box(w, h, 0xCC3366));
+          return c;
+        },
+        cx, cy));
     return def;
   };
   lib.registerTimeline("GameSettings_EmbedIngameLogo", logo(0, 0, 160, 60));

@@ -25,8 +25,10 @@ class EnvGuard {
   }
   ~EnvGuard() {
     for (const auto& [name, value] : _saved) {
-      if (value) ::setenv(name.c_str(), value->c_str(), 1);
-      else ::unsetenv(name.c_str());
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
     }
   }
 
@@ -52,8 +54,7 @@ std::vector<int> quantisationValues(const std::vector<uint8_t>& jpeg) {
       while (p < end) {
         const bool wide = (jpeg[p] >> 4) != 0;
         ++p;
-        for (int k = 0; k < 64; ++k, p += wide ? 2 : 1)
-          values.push_back(wide ? (jpeg[p] << 8) | jpeg[p + 1] : jpeg[p]);
+        for (int k = 0; k < 64; ++k, p += wide ? 2 : 1) values.push_back(wide ? (jpeg[p] << 8) | jpeg[p + 1] : jpeg[p]);
       }
     }
     i += 2 + length;
@@ -69,7 +70,7 @@ class ConsoleTest : public ::testing::Test {
     fs::remove_all(_home);
     fs::create_directories(_home / "bin");
     env.set("HOME", _home.string());
-    env.set("PATH", "");  // no dialog program: the fallback into the pictures folder
+    env.set("PATH", "");                    // no dialog program: the fallback into the pictures folder
     env.set("CUPS_SERVER", "127.0.0.1:1");  // no print server answers there
   }
   void TearDown() override { fs::remove_all(_home); }

@@ -18,7 +18,10 @@ TEST_F(LogoTest, ScalingIntoABoxAndAligning) {
     LogoOptions options;
     double scale, artworkX;
   } cases[] = {
-      {"width only: the height factor is 1000", {._type = "ribbon", ._x = 15, ._y = 10, ._width = 80, ._align = "left"}, 0.5, 0},
+      {"width only: the height factor is 1000",
+       {._type = "ribbon", ._x = 15, ._y = 10, ._width = 80, ._align = "left"},
+       0.5,
+       0},
       {"both: the smaller factor wins", {._type = "ribbon", ._x = 0, ._y = 0, ._width = 320, ._height = 30}, 0.5, -40},
       {"height only", {._type = "ribbon", ._x = 0, ._y = 0, ._height = 120, ._align = "right"}, 2, -320},
       {"content offset counts", {._type = "button", ._x = 0, ._y = 0, ._width = 220, ._align = "left"}, 2, 0},

@@ -18,7 +18,9 @@ class WindowTest : public ::testing::Test {
     b._closeWindow = closes;
     return b;
   }
-  static std::shared_ptr<rt::DisplayObject> part(const Window& w, const char* path) { return rt::findPath(*w._window, path); }
+  static std::shared_ptr<rt::DisplayObject> part(const Window& w, const char* path) {
+    return rt::findPath(*w._window, path);
+  }
 };
 
 TEST_F(WindowTest, TheFrameHeightFollowsTheContent) {
@@ -37,7 +39,8 @@ TEST_F(WindowTest, TheFrameHeightFollowsTheContent) {
     world.ticks(1);
     EXPECT_EQ(*o->_height, c.contentHeight + 2 * 30) << c.name;
     EXPECT_DOUBLE_EQ(part(*w, "_content")->height(), c.contentHeight) << c.name;
-    rt::Rect frame = part(*w, "_topLeftCorner")->getBounds(w.get()).united(part(*w, "_bottomRightCorner")->getBounds(w.get()));
+    rt::Rect frame =
+        part(*w, "_topLeftCorner")->getBounds(w.get()).united(part(*w, "_bottomRightCorner")->getBounds(w.get()));
     EXPECT_DOUBLE_EQ(frame.width, 400) << c.name;
     EXPECT_DOUBLE_EQ(frame.height, c.contentHeight + 60) << c.name;
     // Centred on the stage.
@@ -54,7 +57,10 @@ TEST_F(WindowTest, PaddingOptions) {
     int vPadding, hPadding;
   } cases[] = {
       {"defaults", {._width = 400}, 30, 0},
-      {"_padding replaces the vertical padding only", {._width = 400, ._vPadding = 30, ._padding = 12, ._hPadding = 7}, 12, 7},
+      {"_padding replaces the vertical padding only",
+       {._width = 400, ._vPadding = 30, ._padding = 12, ._hPadding = 7},
+       12,
+       7},
       {"_hpadding replaces _hPadding", {._width = 400, ._hPadding = 5, ._hpadding = 20}, 30, 20},
   };
   for (const auto& c : cases) {
@@ -67,7 +73,8 @@ TEST_F(WindowTest, PaddingOptions) {
 }
 
 TEST_F(WindowTest, SidePaddingNarrowsTheBodyAndPlacesTheCloseButton) {
-  auto w = open(opts({._title = "T", ._body = "B", ._width = 400, ._hPadding = 20, ._buttons = std::vector{labelled("close")}}));
+  auto w = open(
+      opts({._title = "T", ._body = "B", ._width = 400, ._hPadding = 20, ._buttons = std::vector{labelled("close")}}));
   world.ticks(1);
   auto body = std::static_pointer_cast<rt::TextField>(part(*w, "_content._bodyTXT"));
   EXPECT_DOUBLE_EQ(body->boxWidth(), 360);
@@ -92,7 +99,8 @@ TEST_F(WindowTest, WithoutButtonsTheBackdropBlocksTheScreen) {
   auto w = open(opts({._title = "WAIT", ._width = 300}));
   world.ticks(3);
   EXPECT_FALSE(part(*w, "_close")->visible());
-  EXPECT_EQ(std::static_pointer_cast<rt::DisplayObjectContainer>(part(*w, "_content._buttonsContainer"))->numChildren(), 0);
+  EXPECT_EQ(std::static_pointer_cast<rt::DisplayObjectContainer>(part(*w, "_content._buttonsContainer"))->numChildren(),
+            0);
   auto hider = part(*w, "_hider");
   EXPECT_EQ(hider->getBounds(nullptr), (rt::Rect{0, 0, 720, 480}));
   world.click(60, 70);
@@ -105,11 +113,11 @@ TEST_F(WindowTest, WithoutButtonsTheBackdropBlocksTheScreen) {
 }
 
 TEST_F(WindowTest, ButtonsStackUnderTheTextCentredOnTheTitle) {
-  auto w = open(opts({._title = "GAME PAUSED",
-                      ._body = "Body",
-                      ._width = 400,
-                      ._buttons = std::vector{labelled("close"), labelled("RESUME"), labelled("playmoregames"),
-                                              labelled("QUIT")}}));
+  auto w = open(opts(
+      {._title = "GAME PAUSED",
+       ._body = "Body",
+       ._width = 400,
+       ._buttons = std::vector{labelled("close"), labelled("RESUME"), labelled("playmoregames"), labelled("QUIT")}}));
   world.ticks(1);
   const auto& clips = w->buttonClips();
   ASSERT_EQ(clips.size(), 4u);
@@ -135,11 +143,16 @@ TEST_F(WindowTest, ButtonsStackUnderTheTextCentredOnTheTitle) {
 TEST_F(WindowTest, AClosingButtonClosesBeforeItsActionRuns) {
   std::shared_ptr<Window> w, next;
   bool wasOpen = true;
-  w = open(opts({._title = "FIRST", ._width = 400, ._buttons = std::vector{labelled("NEXT", [&](rt::Event* e) {
-                                                                   EXPECT_TRUE(e);
-                                                                   wasOpen = !w->closed() && w->parent();
-                                                                   next = open(opts({._title = "SECOND", ._width = 300}));
-                                                                 }, true)}}));
+  w = open(opts({._title = "FIRST",
+                 ._width = 400,
+                 ._buttons = std::vector{labelled(
+                     "NEXT",
+                     [&](rt::Event* e) {
+                       EXPECT_TRUE(e);
+                       wasOpen = !w->closed() && w->parent();
+                       next = open(opts({._title = "SECOND", ._width = 300}));
+                     },
+                     true)}}));
   world.ticks(3);
   world.click(*w->buttonClips()[0]);
   EXPECT_FALSE(wasOpen);
