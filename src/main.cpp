@@ -1,11 +1,15 @@
-// The program: reads the shell options, then runs the scene in a window or headless.
+// The program: reads the shell options, then runs the game (or a review screen) in a
+// window or headless.
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "game/DemoScene.h"
+#include "game/Game.h"
 #include "game/KitGallery.h"
+#include "game/Main.h"
+#include "runtime/assets/AssetError.h"
+#include "runtime/assets/Preview.h"
 #include "runtime/shell/HeadlessShell.h"
 #include "runtime/shell/Replay.h"
 #include "runtime/shell/ShellOptions.h"
@@ -41,9 +45,19 @@ int main(int argc, char** argv) {
   }
 
   try {
-    const rt::SceneBuilder scene = options.gallery ? &KitGallery::addTo : &DemoScene::addTo;
+    rt::SceneBuilder scene = [](rt::Stage& stage) { Game::addTo(stage); };
+    if (options.gallery) scene = &KitGallery::addTo;
+    if (!options.preview.empty())
+      scene = [symbol = options.preview](rt::Stage& stage) {
+        Game::loadLibraries();
+        Main::registerClasses();
+        rt::addSymbolPreview(stage, symbol);
+      };
     if (options.headless) return rt::HeadlessShell(options, std::move(replay)).run(scene);
     return rt::WindowShell(options, std::move(replay)).run(scene);
+  } catch (const rt::AssetError& e) {
+    // Broken artwork stops the game before it shows half a screen.
+    return fail(e.what(), 1);
   } catch (const std::exception& e) {
     return fail(e.what(), 1);
   }

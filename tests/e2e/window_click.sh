@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # The real program in a real window under Xvfb: it must open its window, react to an X
-# click on the demo's button, close cleanly on SIGTERM (exit 0), and its recording of
+# click on the main menu's Play button, close cleanly on SIGTERM (exit 0), and its recording of
 # the session must replay headless to the same display tree.
 #   bash tests/e2e/window_click.sh path/to/snip-and-style
 set -u
 
 BIN=${1:?usage: window_click.sh path/to/snip-and-style}
 TITLE="Snip & Style"
-# The demo button's centre in stage coordinates (DemoScene::BUTTON_X / BUTTON_Y).
-BUTTON_X=360
-BUTTON_Y=380
+# The main menu's Play button (right edge at x 685, top at y 315, 150 x 50), in stage coordinates.
+BUTTON_X=610
+BUTTON_Y=340
 
 fail() {
   echo "window_click: FAIL: $*" >&2

@@ -29,7 +29,7 @@ std::shared_ptr<Shape> checkerboard() {
 
 }  // namespace
 
-void renderSymbolPreview(const std::string& symbolAndFrame, const std::string& pngPath, int width, int height) {
+void addSymbolPreview(Stage& stage, const std::string& symbolAndFrame) {
   size_t colon = symbolAndFrame.find(':');
   std::string symbol = symbolAndFrame.substr(0, colon);
   std::string frame = colon == std::string::npos ? "" : symbolAndFrame.substr(colon + 1);
@@ -53,15 +53,19 @@ void renderSymbolPreview(const std::string& symbolAndFrame, const std::string& p
     clip->gotoAndStop(frame);
   }
 
-  auto stage = Stage::create(STAGE_W, STAGE_H);
-  stage->addChild(checkerboard());
+  stage.addChild(checkerboard());
   Rect b = clip->getBounds(clip.get());
   double scale = 1;
   if (!b.isEmpty()) scale = std::min({1.0, STAGE_W / b.width, STAGE_H / b.height});
   clip->setScale(scale);
   double cx = b.isEmpty() ? 0 : b.x + b.width / 2, cy = b.isEmpty() ? 0 : b.y + b.height / 2;
   clip->setPosition(STAGE_W / 2.0 - cx * scale, STAGE_H / 2.0 - cy * scale);
-  stage->addChild(clip);
+  stage.addChild(clip);
+}
+
+void renderSymbolPreview(const std::string& symbolAndFrame, const std::string& pngPath, int width, int height) {
+  auto stage = Stage::create(STAGE_W, STAGE_H);
+  addSymbolPreview(*stage, symbolAndFrame);
   stage->tick();
   if (!writeStagePng(*stage, width, height, pngPath)) throw AssetError("preview: cannot write " + pngPath);
 }

@@ -83,6 +83,10 @@ ShellOptionsResult parseShellOptions(const std::vector<std::string>& args) {
       if (!parseSize(value, w, h)) return bad("a size WxH (1 to 16384 each)");
       o.width = w;
       o.height = h;
+    } else if (name == "--preview") {
+      if (auto e = takeValue()) return *e;
+      if (value.empty() || value.front() == ':') return bad("a symbol name, SYMBOL or SYMBOL:FRAME");
+      o.preview = value;
     } else if (name == "--replay" || name == "--record" || name == "--screenshot" || name == "--dump-tree") {
       if (auto e = takeValue()) return *e;
       std::string& slot = name == "--replay"     ? o.replayFile
@@ -104,6 +108,7 @@ ShellOptionsResult parseShellOptions(const std::vector<std::string>& args) {
 std::string shellUsage() {
   return "usage: snip-and-style [--headless] [--seed N] [--ticks N] [--replay FILE] [--record FILE]\n"
          "                      [--screenshot FILE.png] [--dump-tree FILE.json] [--size WxH] [--gallery]\n"
+         "                      [--preview SYMBOL[:FRAME]]\n"
          "\n"
          "  --headless             run without a window: tick, then write the screenshot and tree dump\n"
          "  --seed N               seed of the random source (headless default: 1; window: the clock)\n"
@@ -116,6 +121,7 @@ std::string shellUsage() {
          "  --size WxH             headless: screenshot size (default 720x480);\n"
          "                         window: first window size (default 1080x720)\n"
          "  --gallery              show the kit's components (buttons, logo, dialog, toolbar) for review\n"
+         "  --preview SYM[:FRAME]  show one artwork symbol at a frame number or label\n"
          "  --help                 show this text\n";
 }
 

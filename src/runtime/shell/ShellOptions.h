@@ -1,7 +1,8 @@
 #pragma once
 // The program's command line, parsed by a pure function so every case is testable:
 //   snip-and-style [--headless] [--seed N] [--ticks N] [--replay FILE] [--record FILE]
-//                  [--screenshot FILE.png] [--dump-tree FILE.json] [--size WxH] [--gallery] [--help]
+//                  [--screenshot FILE.png] [--dump-tree FILE.json] [--size WxH] [--gallery]
+//                  [--preview SYMBOL[:FRAME]] [--help]
 // Values may follow as the next argument or after '=' (--seed=7).
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,8 @@ struct ShellOptions {
   bool help = false;
   /// Show the review screen of the kit's components instead of the game.
   bool gallery = false;
+  /// A library symbol to show alone, "SYMBOL" or "SYMBOL:FRAME-or-LABEL".
+  std::string preview;
   std::optional<uint64_t> seed;
   /// Ticks to run; headless without it: up to the last replayed event's tick + 1, else 1.
   /// In the window it ends the session after that many ticks.
