@@ -100,7 +100,7 @@ def tool_symbol():
 
     def glow(t, lift, grow):
         return g([circle(0, 0, TOOL_R + 4, "none", BUTTER, 5), circle(0, 0, TOOL_R + 6.5, "none", WHITE, 1.6)],
-                 name="_glow", transform=tr(0, -lift * t, 1 + grow * t), opacity=max(t, 0.0))
+                 name="_glow", transform=tr(0, -lift * t, 0.8 + (0.2 + grow) * t), opacity=max(t, 0.0))
 
     def face(t, lift, grow):
         return g(tool_face(), name="_face", transform=tr(0, -lift * t, 1 + grow * t))
@@ -147,7 +147,7 @@ def tool_color_symbol():
 
     def glow(t, lift, grow):
         return g([path(DROP, "none", BUTTER, 7), path(DROP, "none", WHITE, 2.5)], name="_glow",
-                 transform=tr(0, -lift * t, 1 + grow * t), opacity=max(t, 0.0))
+                 transform=tr(0, -lift * t, 0.8 + (0.2 + grow) * t), opacity=max(t, 0.0))
 
     def inside(t, lift, grow):
         s = swatch_inside()

@@ -272,9 +272,23 @@ def flower(cx, cy, r, petal, centre=BUTTER, turn=0):
     n = 5
     for i in range(2 * n):
         a = math.radians(turn + 360.0 * i / (2 * n))
-        rr = r if i % 2 == 0 else r * 0.55
+        rr = r if i % 2 == 0 else r * 0.62
         pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
-    return [path(smooth(pts), petal, OUT, 2.2), circle(cx, cy, r * 0.36, centre, OUT, 1.8)]
+    # petals: round lobes through the outer points, pinched at the inner ones
+    lobes = []
+    for i in range(n):
+        a0 = math.radians(turn + 360.0 * (i - 0.5) / n)
+        a1 = math.radians(turn + 360.0 * i / n)
+        a2 = math.radians(turn + 360.0 * (i + 0.5) / n)
+        ri = r * 0.45
+        lobes.append("%s%s,%s C%s,%s %s,%s %s,%s" % (
+            "M" if i == 0 else "L",
+            fmt(cx + ri * math.cos(a0)), fmt(cy + ri * math.sin(a0)),
+            fmt(cx + r * 1.25 * math.cos(a0 + 0.12)), fmt(cy + r * 1.25 * math.sin(a0 + 0.12)),
+            fmt(cx + r * 1.25 * math.cos(a2 - 0.12)), fmt(cy + r * 1.25 * math.sin(a2 - 0.12)),
+            fmt(cx + ri * math.cos(a2)), fmt(cy + ri * math.sin(a2))))
+    del a1
+    return [path(" ".join(lobes) + "Z", petal, OUT, 2.2), circle(cx, cy, r * 0.36, centre, OUT, 1.8)]
 
 
 def flower_crown(w=230, bend=14, r=15):
@@ -425,7 +439,7 @@ def dressup_icon(place, index):
     kept about 1.7 px thick whatever the scale."""
     fn = DRESSUP_ITEMS[place][index][1]
     sizes = {
-        (1, 0): (0, 2, 0.3, {"w": 112, "bend": 26, "r": 19}),
+        (1, 0): (0, 3, 0.34, {"w": 96, "bend": 24, "r": 24}),
         (1, 1): (0, 17, 0.3, {}),
         (1, 2): (0, 13, 0.13, {}),
         (1, 3): (0, 12, 0.34, {"w": 110}),
