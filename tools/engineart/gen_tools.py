@@ -305,12 +305,12 @@ def drag_hint_symbol():
     hand_keys.append((120, x1 + 14, y1 - 16, 0.0))
     hand_frames = []
     for n, (f, x, y, a) in enumerate(hand_keys):
-        hand_frames.append(frame(f, use("HintHand", "_mouse", tr(x, y), opacity=a if a < 1 else None),
+        hand_frames.append(frame(f, use("HintHand", "_mouse", tr(x, y, 1.3), opacity=a if a < 1 else None),
                                  tween=n + 1 < len(hand_keys)))
     dash = "".join("M%s,0 L%s,0 " % (fmt(i * 14), fmt(i * 14 + 7)) for i in range(int(dist / 14) + 1))
 
     def trail(sx, a=1.0):
-        return g([path(dash, "none", OUT, 5.5, opacity=0.35), path(dash, "none", WHITE, 3)],
+        return g([path(dash, "none", OUT, 6.5, opacity=0.6), path(dash, "none", WHITE, 3.4)],
                  name="_trail", transform="rotate(%s) scale(%s,1)" % (fmt(ang), fmt(max(sx, 0.001))),
                  opacity=a if a < 1 else None)
     trail_frames = [frame(1, []), frame(18, trail(0.0), tween=True)]
