@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "game/Book.h"
+#include "game/ClipBehaviours.h"
 #include "game/GameRoot.h"
 #include "kit/OzzleAPI.h"
 #include "kit/utils/DashedLine.h"
@@ -60,6 +61,7 @@ void HairEngine::registerClasses() {
   auto& lib = rt::SymbolLibrary::instance();
   lib.registerClass<HairEngine>("HairEngine");
   for (const char* name : {"Tool", "ToolColor", "DressupTool"}) lib.registerClass<PaletteClip>(name);
+  ClipBehaviours::registerClasses();
 }
 
 std::map<std::string, HairEngine::ToolOps>& HairEngine::toolTable() {

@@ -247,3 +247,35 @@ TEST(HairEngine, FirstChangingStrokeGetsAReaction) {
   // A drawn mood other than the one shown speaks, unless it is "neutral".
   EXPECT_EQ(voice, e._currentMood != "happy" && e._currentMood != "neutral") << e._currentMood;
 }
+
+TEST(HairEngine, DragHintHandPressesAndLetsGo) {
+  EngineWorld w;
+  w.pick("scissors");
+  w.click(w.centreOf("_hitArea"));
+  auto hint = std::dynamic_pointer_cast<rt::MovieClip>(w.engine->getChildByName("clickDrag"));
+  ASSERT_TRUE(hint);
+  auto anim = hint->child<rt::MovieClip>("_anim");
+  ASSERT_TRUE(anim);
+  auto frameOfMouse = [&] { return anim->child<rt::MovieClip>("_mouse")->currentLabel(); };
+  while (anim->currentFrame() < 18) w.tick();
+  EXPECT_EQ(frameOfMouse(), "click");
+  while (anim->currentFrame() < 103) w.tick();
+  EXPECT_EQ(frameOfMouse(), "default");
+  w.tick(30);
+  EXPECT_EQ(anim->currentFrame(), 120);
+}
+
+TEST(HairEngine, PortalLogoShowsItsHoverFrame) {
+  EngineWorld w;
+  auto logo = std::dynamic_pointer_cast<rt::MovieClip>(w.engine->getChildByName("logoQV"));
+  ASSERT_TRUE(logo);
+  EXPECT_EQ(logo->currentFrame(), 1);
+  rt::Point c = w.centreOf("logoQV");
+  w.stage->queuePointerMove(c.x, c.y);
+  w.tick();
+  EXPECT_EQ(logo->currentFrame(), 2);
+  EXPECT_TRUE(w.stage->wantsHandCursor());
+  w.stage->queuePointerMove(360, 470);
+  w.tick();
+  EXPECT_EQ(logo->currentFrame(), 1);
+}
