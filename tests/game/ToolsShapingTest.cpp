@@ -1,0 +1,282 @@
+// The comb, blower, grower, curler and straightener driven by real pointer strokes.
+#include <cmath>
+#include <set>
+
+#include "ToolsFixture.h"
+
+using toolstest::ToolsTest;
+
+namespace {
+
+const double F = 30;
+
+rt::Point offset(const rt::Point& p, double distance, double gameDegrees) {
+  return Geometry::getPolarPoint(p, distance, gameDegrees);
+}
+
+std::vector<double> rotations(const HairEngine& e) {
+  std::vector<double> r(e._hairsData.size());
+  for (const auto& h : e._hairsData) r[h->_id] = h->_rotation;
+  return r;
+}
+
+}  // namespace
+
+class CombTest : public ToolsTest {};
+
+TEST_F(CombTest, TurnsByTheLimitThenSnapsKeepingTheRemaindersSign) {
+  struct Case {
+    double start, stroke;
+    std::vector<double> expected;  // the strand's rotation after each moved tick
+    const char* directionBefore;
+    const char* directionAfter;
+  } cases[] = {
+      {90, 0.5, {70, 50, 30, 10, 0.5, 0.5}, "left", "right"},
+      {175, -120, {195, 215, 235, -120, -120}, "right", "left"},
+      {350, 60, {10, 30, 50, 60}, "right", "left"},
+      {-96, -95, {-95, -95}, "right", "right"},  // within 3 degrees the picture keeps its side
+  };
+  pick("comb");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    auto h = engine->_hairsData[40];
+    h->_direction = c.directionBefore;
+    setStrand(*h, c.start);
+    // The stroke ends beside the root, so the strand stays under the comb however it turns.
+    rt::Point end = h->_startPoint + rt::Point{2, 5};
+    press(offset(end, -12, c.stroke));
+    moveTo(end);
+    ASSERT_NEAR(engine->_combRotation, c.stroke, 1e-6);
+    for (size_t k = 0; k < c.expected.size(); ++k) {
+      if (k > 0) ticks();
+      EXPECT_NEAR(h->_rotation, c.expected[k], 1e-6) << "tick " << k;
+      EXPECT_NEAR(Geometry::pointDistance(h->_startPoint, h->_endPoint), h->_length, 1e-6);
+      rt::Point endless = Geometry::getPolarPoint(h->_startPoint, 400, h->_rotation);
+      EXPECT_NEAR(Geometry::pointDistance(h->_endlessPoint, endless), 0, 1e-9);
+    }
+    EXPECT_EQ(h->_direction, c.directionAfter);
+    EXPECT_EQ(h->_clip->currentLabel(), "push");
+    EXPECT_EQ(h->_clip->child<rt::MovieClip>("_inside")->currentLabel(), h->shapeLabel());
+    release();
+    EXPECT_EQ(engine->_combRotation, 0);
+  }
+}
+
+TEST_F(CombTest, StrokesWithoutADirectionMoveNothingAndDropTheirSnapshot) {
+  struct Case {
+    const char* what;
+    double distance, angle;
+  } cases[] = {{"shorter than 10 px", 9.5, 40}, {"straight to the right", 40, 0}};
+  pick("comb");
+  const rt::Point start{-20, 60};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto before = rotations(*engine);
+    size_t undoStates = engine->_undoBuffer.size();
+    press(start);
+    for (int i = 1; i <= 4; ++i) moveTo(offset(start, c.distance * i / 4, c.angle));
+    ticks(3);
+    EXPECT_EQ(rotations(*engine), before);
+    release();
+    EXPECT_EQ(engine->_undoBuffer.size(), undoStates);
+  }
+}
+
+TEST_F(CombTest, RepeatingSoundComesTwoTicksAfterTheFirstChangeThenEveryFPlusTwo) {
+  struct Case {
+    const char* tool;
+    const char* sound;
+  } cases[] = {{"comb", "s_comb"}, {"grower", "s_grower"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool);
+    pick(c.tool);
+    auto h = engine->_hairsData[30];
+    rt::Point end = h->_startPoint + rt::Point{2, 5};
+    setStrand(*h, 90, 60);
+    takeSounds();
+    int changedAt = -2;
+    std::vector<int> soundTicks;
+    for (int t = -1; t < 75; ++t) {  // the press is tick -1
+      if (t == -1) press(offset(end, -12, 0.5));
+      else if (t == 0) moveTo(end);
+      else ticks();
+      if (changedAt == -2 && engine->_hairHasChanged) changedAt = t;
+      if (takeSounds()[c.sound] > 0) soundTicks.push_back(t);
+    }
+    ASSERT_GE(changedAt, -1);
+    std::vector<int> expected;
+    for (int t = changedAt + 2; t < 75; t += static_cast<int>(F) + 2) expected.push_back(t);
+    EXPECT_EQ(soundTicks, expected);
+    release();
+  }
+}
+
+class BlowerTest : public ToolsTest {};
+
+TEST_F(BlowerTest, EveryStrandPointsAwayWhileHeldAndTheFlutterLoops) {
+  pick("blower");
+  const rt::Point chin{0, 60};
+  press(chin);
+  EXPECT_EQ(engine->_currentMood, "blower");
+  EXPECT_EQ(takeSounds()["s_blower_loop"], 1);
+  auto expectPointingAway = [&] {
+    rt::Point from = engine->headPointer();
+    for (const auto& h : engine->_hairsData) {
+      EXPECT_NEAR(h->_rotation, Geometry::getLineAngle(from, h->_startPoint), 1e-9);
+      EXPECT_NEAR(Geometry::pointDistance(h->_startPoint, h->_endPoint), h->_length, 1e-6);
+      EXPECT_NEAR(h->_clip->rotation(), Geometry::getAnglesDiff(h->_rotation, 0), 1e-6);
+    }
+  };
+  expectPointingAway();
+
+  // A still pointer leaves the strands alone.
+  auto h = engine->_hairsData[3];
+  h->_rotation = 12.5;
+  ticks();
+  EXPECT_EQ(h->_rotation, 12.5);
+  moveTo({80, 0});
+  expectPointingAway();
+
+  // Held far longer than the strands' flutter span, every strand still flutters.
+  auto& clip = *engine->_hairsData[0]->_clip;
+  ticks(clip.totalFrames() - clip.frameOfLabel("blower") + 10);
+  for (const auto& s : engine->_hairsData) {
+    EXPECT_EQ(s->_clip->currentLabel(), "blower");
+    EXPECT_TRUE(s->_clip->isPlaying());
+  }
+
+  release();
+  EXPECT_EQ(takeSounds()["s_blower_end"], 1);
+  std::set<std::string> sides;
+  for (const auto& s : engine->_hairsData) {
+    EXPECT_EQ(s->_clip->currentLabel(), "default");
+    EXPECT_FALSE(s->_clip->isPlaying());
+    EXPECT_EQ(s->_clip->child<rt::MovieClip>("_inside")->currentLabel(), s->shapeLabel());
+    sides.insert(s->_direction);
+  }
+  EXPECT_EQ(sides, (std::set<std::string>{"left", "right"}));
+}
+
+class GrowerTest : public ToolsTest {};
+
+TEST_F(GrowerTest, GrowsByEachStrandsOwnCounterAndNeverPastTheMaximum) {
+  pick("grower");
+  const double max = engine->_t->MAX_HAIR_LENGTH;
+  auto nearLimit = engine->_hairsData[50];
+  setStrand(*nearLimit, nearLimit->_rotation, max - 5);
+  const rt::Point at = nearLimit->_startPoint + rt::Point{3, 3};
+  // Strands rooted inside the square stay under it however they droop.
+  std::vector<std::shared_ptr<HairObject>> rooted;
+  for (const auto& h : engine->_hairsData)
+    if (std::abs(h->_startPoint.x - at.x) < 20 && std::abs(h->_startPoint.y - at.y) < 20) rooted.push_back(h);
+  ASSERT_GE(rooted.size(), 3u);
+  std::map<int, double> length0, rotation0;
+  for (const auto& h : rooted) {
+    length0[h->_id] = h->_length;
+    rotation0[h->_id] = h->_rotation;
+  }
+  std::vector<int> order0;
+  for (const auto& h : engine->_hairsData) order0.push_back(h->_id);
+
+  press(at);
+  std::map<int, int> counter0;  // the press tick already spent one step of every counter
+  for (const auto& h : rooted) counter0[h->_id] = engine->_hairsGrowSpeeds[h->_id] + 1;
+  std::set<int> counters;
+  for (int c : engine->_hairsGrowSpeeds) counters.insert(c + 1);
+  EXPECT_GE(*counters.begin(), 6);  // drawn from 7 to 20, one step spent at most
+  EXPECT_LE(*counters.rbegin(), 21);
+
+  for (int t = 0; t < 25; ++t) {
+    ticks();
+    for (const auto& h : engine->_hairsData) EXPECT_LE(h->_length, std::max(max, length0.count(h->_id) ? length0[h->_id] : max));
+  }
+  std::vector<int> order1;
+  for (const auto& h : engine->_hairsData) order1.push_back(h->_id);
+  EXPECT_NE(order0, order1) << "the strands should have been re-sorted during the stroke";
+
+  for (const auto& h : rooted) {
+    SCOPED_TRACE(h->_id);
+    // The rule, step by step: counter − 1, counter − 2, ... 1 px, each only when it fits.
+    double length = length0[h->_id];
+    int steps = 0;
+    for (int c = counter0[h->_id] - 1; c > 0; --c)
+      if (length + c <= max) {
+        length += c;
+        ++steps;
+      }
+    EXPECT_NEAR(h->_length, length, 1e-9);
+    double r0 = rotation0[h->_id];
+    EXPECT_NEAR(std::abs(h->_rotation - r0), steps, 1e-9);
+    EXPECT_NEAR(Geometry::pointDistance(h->_startPoint, h->_endPoint), h->_length, 1e-6);
+  }
+  EXPECT_GT(nearLimit->_length, max - 5);
+  EXPECT_LE(nearLimit->_length, max);
+
+  // Sparkles follow the pointer, white or pink.
+  int sparkles = 0;
+  for (const auto& kid : layer("_effectsContainer")->children()) {
+    if (kid->className() != "SparkleFxClip") continue;
+    ++sparkles;
+    const auto& ct = kid->colorTransform();
+    EXPECT_EQ(ct.redOffset, 255);
+    EXPECT_TRUE(ct.greenOffset == 255 || ct.greenOffset == 0x7a);
+  }
+  EXPECT_GE(sparkles, 25);
+  release();
+
+  // The counters are spent now; a second stroke draws new ones and grows the strands again.
+  auto cut = rooted.front();
+  setStrand(*cut, cut->_rotation, 40);
+  press(at);
+  ticks(3);
+  release();
+  EXPECT_GT(cut->_length, 40);
+}
+
+class StylerTest : public ToolsTest {};
+
+TEST_F(StylerTest, AboutThreeInTenTouchedStrandsChangeEachTickWithASoundEach) {
+  struct Case {
+    const char* tool;
+    const char* from;
+    const char* to;
+  } cases[] = {{"curler", "", "curly"}, {"straightener", "curly", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool);
+    engine->_undoBuffer.clear();
+    for (const auto& h : engine->_hairsData) {
+      h->_style = c.from;
+      h->updateClipShape(false);
+    }
+    pick(c.tool);
+    auto mid = engine->_hairsData[60];
+    const rt::Point at = (mid->_startPoint + mid->_endPoint) * 0.5;
+    auto under = strandsUnderSquare(at, 2);
+    ASSERT_GE(under.size(), 5u);
+    auto rotationsBefore = rotations(*engine);
+    std::vector<double> lengths;
+    for (const auto& h : engine->_hairsData) lengths.push_back(h->_length);
+
+    press(at);
+    int changes = 0, chances = 0;
+    for (int t = 0; t < 30; ++t) {
+      if (t > 0) ticks();
+      int pushed = 0;
+      for (const auto& h : engine->_hairsData)
+        if (h->_clip->currentFrame() == h->_clip->frameOfLabel("push")) {
+          ++pushed;
+          EXPECT_EQ(h->_style, c.to);
+          EXPECT_EQ(h->_clip->child<rt::MovieClip>("_inside")->currentLabel(), h->shapeLabel());
+        }
+      EXPECT_EQ(takeSounds()["s_comb"], pushed) << "tick " << t;
+      changes += pushed;
+      chances += static_cast<int>(under.size());
+    }
+    EXPECT_NEAR(static_cast<double>(changes) / chances, 0.3, 0.06);
+    for (const auto& h : under) EXPECT_EQ(h->_style, c.to);
+    EXPECT_EQ(rotations(*engine), rotationsBefore);
+    for (size_t i = 0; i < lengths.size(); ++i) EXPECT_EQ(engine->_hairsData[i]->_length, lengths[i]);
+    release();
+    EXPECT_EQ(engine->_undoBuffer.size(), 1u);  // the stroke changed the hair, so its snapshot stays
+  }
+}
