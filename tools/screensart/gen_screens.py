@@ -207,10 +207,10 @@ def choice_screen():
         out.append(S.path(S.rounded_rect_d(cx - 130, 330, 260, 12, 6), S.CREAM, BROWN, 2))
     out += S.pendant_lamp(360, 150, S.BUTTER)
     out += S.plant(360, 352, 0.8, S.PINK)
-    heading = lettering("Who's next?", 360, 62, 46, lambda i: "url(#scr_head_lilac)", outline=7, shadow=4, tracking=1)
+    heading = lettering("Who's next?", 360, 57, 46, lambda i: "url(#scr_head_lilac)", outline=7, shadow=4, tracking=1)
     out += heading
-    out.append(S.sparkle(232, 34, 9, S.BUTTER))
-    out.append(S.sparkle(492, 50, 7, S.BUTTER))
+    out.append(S.sparkle(232, 29, 9, S.BUTTER))
+    out.append(S.sparkle(492, 45, 7, S.BUTTER))
     # the two previews: the engine at 0.45, so its head (about x 360 in the engine) lands on 200 and 520
     for n, cx in ((1, 200), (2, 520)):
         x = cx - 360 * 0.45
@@ -224,8 +224,8 @@ def choice_screen():
         out.append('<text data-name="_clientName%d" data-field="dynamic" data-width="168" data-height="36" '
                    'data-align="center" x="%s" y="377" font-family="Quicksand" font-size="28" font-weight="bold" '
                    'fill="%s">%s</text>' % (n, fmt(cx - 84), BROWN, default))
-    out += S.plant(40, 474, 0.85, S.SKY)
-    out += S.plant(680, 474, 0.85, S.LILAC)
+    out += S.plant(48, 474, 0.85, S.SKY)
+    out += S.plant(672, 474, 0.85, S.LILAC)
     out.append('<g data-name="_unMask"/>')
     return out
 

@@ -100,9 +100,38 @@ def wainscot(top=284, bottom=FLOOR_TOP):
     for x in range(10, 720, 90):
         panels.append(rounded_rect_d(x, top + 12, 70, bottom - top - 22, 5))
     out.append(path("".join(panels), "none", "#8ACBB9", 2))
-    out.append(rect(0, top - 5, 720, 9, CREAM, stroke=BROWN, sw=1.5))
-    out.append(rect(-2, bottom - 6, 724, 7, "#8ACBB9"))
+    out.append(rect(0, top - 5, 720, 9, CREAM))
+    out.append(path("M0.75,%s H719.25 M0.75,%s H719.25" % (fmt(top - 5), fmt(top + 4)), "none", BROWN, 1.5))
+    out.append(rect(0, bottom - 6, 720, 7, "#8ACBB9"))
     return out
+
+
+def clip_polygon(points, x0, y0, x1, y1):
+    """The part of a convex polygon inside a rectangle (Sutherland-Hodgman), so nothing is
+    drawn off the stage."""
+    def clip(pts, inside, cut):
+        out = []
+        for i, p in enumerate(pts):
+            q = pts[i - 1]
+            if inside(p):
+                if not inside(q):
+                    out.append(cut(q, p))
+                out.append(p)
+            elif inside(q):
+                out.append(cut(q, p))
+        return out
+
+    def at_x(x):
+        return lambda a, b: (x, a[1] + (b[1] - a[1]) * (x - a[0]) / (b[0] - a[0]))
+
+    def at_y(y):
+        return lambda a, b: (a[0] + (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]), y)
+    for inside, cut in ((lambda p: p[0] >= x0, at_x(x0)), (lambda p: p[0] <= x1, at_x(x1)),
+                        (lambda p: p[1] >= y0, at_y(y0)), (lambda p: p[1] <= y1, at_y(y1))):
+        points = clip(points, inside, cut)
+        if not points:
+            break
+    return points
 
 
 def floor(top=FLOOR_TOP, bottom=480, vx=360.0, vy=140.0):
@@ -115,15 +144,15 @@ def floor(top=FLOOR_TOP, bottom=480, vx=360.0, vy=140.0):
         return vx + (xk - vx) * (y - vy) / (top - vy)
     tiles = []
     for j in range(len(rows) - 1):
-        y0, y1 = rows[j], min(rows[j + 1], bottom)
-        if y0 >= bottom:
-            break
+        y0, y1 = rows[j], rows[j + 1]
         for i in range(len(cols) - 1):
             if (i + j) % 2:
                 continue
             a, b = cols[i], cols[i + 1]
-            tiles.append("M%s,%sL%s,%sL%s,%sL%s,%sZ" % (
-                fmt(at(a, y0)), fmt(y0), fmt(at(b, y0)), fmt(y0), fmt(at(b, y1)), fmt(y1), fmt(at(a, y1)), fmt(y1)))
+            quad = clip_polygon([(at(a, y0), y0), (at(b, y0), y0), (at(b, y1), y1), (at(a, y1), y1)],
+                                0, top, 720, bottom)
+            if len(quad) >= 3:
+                tiles.append("M" + "L".join("%s,%s" % (fmt(x), fmt(y)) for x, y in quad) + "Z")
     out.append(path("".join(tiles), SAND))
     out.append(rect(0, top, 720, 4, "#E6CDAE"))
     return out
@@ -265,7 +294,7 @@ def sparkle(x, y, r, fill=WHITE, opacity=1.0):
 
 def pendant_lamp(x, length, shade=BUTTER):
     y = length
-    return [path("M%s,0 V%s" % (fmt(x), fmt(y - 14)), "none", BROWN, 2),
+    return [path("M%s,1 V%s" % (fmt(x), fmt(y - 14)), "none", BROWN, 2),
             path("M%s,%s Q%s,%s %s,%s L%s,%s Q%s,%s %s,%s Z" % (
                 fmt(x - 10), fmt(y - 14), fmt(x), fmt(y - 22), fmt(x + 10), fmt(y - 14), fmt(x + 28), fmt(y + 8),
                 fmt(x), fmt(y + 14), fmt(x - 28), fmt(y + 8)), shade, BROWN, 2),
