@@ -163,3 +163,27 @@ head -c 5 "$PDF" | grep -q '%PDF-' || fail "$PDF is not a PDF file"
 PAGES=$(grep -a -c '/Type */Page[^s]' "$PDF")
 [[ $PAGES -eq 1 ]] || fail "the PDF has $PAGES pages, not one"
 echo "print_cups: OK: job printed to $(basename "$PDF") ($(stat -c %s "$PDF") bytes, 1 page)"
+
+# With two printers the program asks which one (zenity --list); a double answers for the user.
+"$LPADMIN" -p PDF2 -E -v cups-pdf:/ -P "$PPD" >>"$WORK/lpadmin.log" 2>&1 || fail "lpadmin could not add a second queue"
+mkdir -p "$WORK/bin"
+choose() {
+  printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/choice-args"\n%s\n' "$WORK" "$1" >"$WORK/bin/zenity"
+  chmod 755 "$WORK/bin/zenity"
+  PATH="$WORK/bin:$PATH" HOME="$WORK/home" "$BIN" --headless --gallery --replay "$WORK/click.jsonl" --ticks 6 \
+    >"$WORK/app.log" 2>&1 || fail "the program failed while printing with a choice"
+}
+choose 'echo PDF2'
+grep -q -- "--list" "$WORK/choice-args" || fail "no printer choice was offered"
+grep -qx "PDF2" "$WORK/choice-args" || fail "the choice did not list PDF2"
+grep -q "Print job [0-9]* sent to PDF2" "$WORK/app.log" || fail "the chosen printer did not get the job"
+choose 'exit 1'
+grep -q "error printing" "$WORK/app.log" || fail "a cancelled choice did not give: error printing"
+grep -q "Print job" "$WORK/app.log" && fail "a cancelled choice still sent a job"
+# The job of PDF2 went to the same cups-pdf folder; take it away with ours.
+for _ in $(seq 1 300); do
+  lpstat -o PDF2 2>/dev/null | grep -q . || break
+  sleep 0.1
+done
+find "$PDF_DIR" -maxdepth 1 -name '*-job_*.pdf' -newer "$WORK/before-print" -delete 2>/dev/null
+echo "print_cups: OK: the printer choice picks the queue, and a cancelled choice prints nothing"
