@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "runtime/display/Trace.h"
+#include "runtime/media/Sound.h"
+
+namespace {
+
+// The real SDL_mixer channel layer on SDL's dummy audio driver: every sound of the game's
+// library decodes, and channels keep their volume, start position and repeat rules.
+class SoundMixer : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    rt::setTraceToStderr(false);
+    ASSERT_TRUE(rt::Audio::open());
+    rt::SoundLibrary::instance().clear();
+    rt::SoundLibrary::instance().loadDir(rt::SoundLibrary::defaultDir());
+  }
+  static void TearDownTestSuite() { rt::Audio::close(); }
+};
+
+TEST_F(SoundMixer, EverySoundOfTheLibraryPlaysOnARealChannel) {
+  auto ids = rt::SoundLibrary::instance().ids();
+  ASSERT_GE(ids.size(), 42u);
+  for (const auto& id : ids) {
+    auto sound = rt::SoundLibrary::instance().create(id);
+    EXPECT_GT(sound->lengthMs(), 50) << id;
+    auto ch = sound->play(0, 0, 0.7);
+    EXPECT_TRUE(ch->playing()) << id;
+    EXPECT_DOUBLE_EQ(ch->volume(), 0.7);
+    ch->stop();
+    EXPECT_FALSE(ch->playing()) << id;
+  }
+}
+
+TEST_F(SoundMixer, LoopsAtAnOffsetKeepPlayingAndTakeVolumes) {
+  auto music = rt::SoundLibrary::instance().create("s_music");
+  ASSERT_GT(music->lengthMs(), 25000);
+  auto ch = music->play(1500, 99999, 1);
+  EXPECT_TRUE(ch->playing());
+  ch->setVolume(0.5);
+  EXPECT_DOUBLE_EQ(ch->volume(), 0.5);
+  ch->setVolume(2);
+  EXPECT_DOUBLE_EQ(ch->volume(), 1);
+  rt::Audio::setMasterVolume(0);
+  EXPECT_TRUE(ch->playing());
+  rt::Audio::setMasterVolume(1);
+  ch->stop();
+  // A start past the end plays nothing strange: the whole sound from the start.
+  auto late = music->play(10 * 60 * 1000, 0, 1);
+  EXPECT_TRUE(late->playing());
+  late->stop();
+}
+
+TEST_F(SoundMixer, UnknownIdNamesItself) {
+  try {
+    rt::SoundLibrary::instance().create("s_nothing7");
+    FAIL();
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("s_nothing7"), std::string::npos);
+  }
+}
+
+}  // namespace
