@@ -82,11 +82,13 @@ def title(cx, baseline):
 
 
 def tagline(cx, y, text):
-    w = glyphs.text_width(text, 17, "Bold") + 36
-    return [S.path(S.rounded_rect_d(cx - w / 2, y, w, 28, 14), S.CREAM, BROWN, 2),
-            S.scissors(cx - w / 2 + 2, y + 14, 0.34, 30, S.PINK),
+    w = glyphs.text_width(text, 17, "Bold") + 58
+    x = cx - w / 2
+    return [S.path(S.rounded_rect_d(x, y, w, 28, 14), S.CREAM, BROWN, 2),
+            S.circle(x + 17, y + 14, 10, S.PINK, BROWN, 1.4),
+            S.scissors(x + 19, y + 14, 0.3, 90, S.BUTTER, S.WHITE),
             '<text x="%s" y="%s" data-width="%s" data-height="24" data-align="center" font-family="Quicksand" '
-            'font-size="17" font-weight="bold" fill="%s">%s</text>' % (fmt(cx - w / 2 + 14), fmt(y + 3), fmt(w - 22),
+            'font-size="17" font-weight="bold" fill="%s">%s</text>' % (fmt(x + 30), fmt(y + 3), fmt(w - 40),
                                                                         BROWN, text)]
 
 
