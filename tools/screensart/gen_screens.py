@@ -207,7 +207,9 @@ def choice_screen():
     for cx in (200, 520):
         out += S.mirror(cx, 98, 334, 236)
         out.append(S.path(S.rounded_rect_d(cx - 130, 330, 260, 12, 6), S.CREAM, BROWN, 2))
-    out += S.pendant_lamp(360, 150, S.BUTTER)
+    out += [S.path("M360,118 L340,146 M360,118 L380,146", "none", BROWN, 1.6), S.circle(360, 118, 2.5, BROWN),
+            S.circle(360, 176, 32, S.CREAM, BROWN, 2.2), S.circle(360, 176, 25, "none", S.LILAC, 3),
+            S.comb(360, 180, 0.8, -20, S.PINK)]
     out += S.plant(360, 352, 0.8, S.PINK)
     heading = lettering("Who's next?", 360, 57, 46, lambda i: "url(#scr_head_lilac)", outline=7, shadow=4, tracking=1)
     out += heading
