@@ -319,8 +319,11 @@ TEST_F(DecorTest, SparklerStampsAtLeastFifteenApartAndBakesThemAtTheRelease) {
   for (const auto& kid : temp->children()) placed.push_back({{kid->x(), kid->y()}, kid->alpha()});
   release();
   EXPECT_EQ(temp->numChildren(), 0);
-  for (const auto& [p, alpha] : placed)
-    if (alpha > 0.2) EXPECT_GT(alphaAt(*engine->_drawFxData, layer("_drawContainer")->globalToLocal(temp->localToGlobal(p))), 0);
+  for (const auto& [p, alpha] : placed) {
+    if (alpha > 0.2) {
+      EXPECT_GT(alphaAt(*engine->_drawFxData, layer("_drawContainer")->globalToLocal(temp->localToGlobal(p))), 0);
+    }
+  }
   // The stroke that added sparkle gets a pleased reaction.
   EXPECT_GT(engine->_moodDistance, 0);
   const auto& great = engine->_t->MOODS_STYLE_GREAT;
