@@ -30,10 +30,6 @@ LEAF_LIGHT = "#A6DDBE"
 FLOOR_TOP = 335
 
 
-def P(*vals):
-    return " ".join(fmt(v) for v in vals)
-
-
 def path(d, fill="none", stroke=None, sw=2.0, extra=""):
     s = '<path d="%s" fill="%s"' % (d, fill)
     if stroke:
@@ -195,15 +191,6 @@ def mirror(cx, top, bottom, w, bulbs=True):
     return out
 
 
-def counter(x0, x1, top, bottom):
-    """A low sand counter under a mirror with a cream top."""
-    return [rect(x0, top, x1 - x0, bottom - top, SAND, 6, BROWN, 2),
-            rect(x0 - 6, top - 8, x1 - x0 + 12, 12, CREAM, 5, BROWN, 2),
-            path("M%s,%sV%s M%s,%sV%s" % (fmt((x0 * 2 + x1) / 3), fmt(top + 10), fmt(bottom - 8),
-                                         fmt((x0 + x1 * 2) / 3), fmt(top + 10), fmt(bottom - 8)),
-                 "none", "#D9BE9B", 2)]
-
-
 # ---------------------------------------------------------------- furniture
 
 def chair_back(c=PINK):
@@ -324,11 +311,3 @@ def comb(x, y, s=1.0, rot=0.0, fill=LILAC):
     teeth = "".join("M%s,-2 V12" % fmt(-20 + 5 * k) for k in range(9))
     return group([path(teeth, "none", BROWN, 4.2), path(teeth, "none", fill, 2),
                   path(rounded_rect_d(-24, -12, 48, 12, 5), fill, BROWN, 2)], t)
-
-
-def hair_dryer(x, y, s=1.0, fill=SKY):
-    t = "translate(%s,%s) scale(%s)" % (fmt(x), fmt(y), fmt(s))
-    return group([path("M-6,6 L-14,40 Q-15,46 -8,46 L2,46 Q6,46 6,40 L8,8 Z", fill, BROWN, 2),
-                  path("M-26,-14 Q-30,-28 -14,-28 L26,-22 L26,2 L-14,8 Q-30,8 -26,-14 Z", fill, BROWN, 2),
-                  path(rounded_rect_d(24, -25, 10, 30, 4), "#6DBBEA", BROWN, 2),
-                  circle(-12, -10, 7, WHITE, BROWN, 1.6), circle(-12, -10, 2.5, "#6DBBEA")], t)
