@@ -75,7 +75,9 @@ TEST_F(ButtonTest, SizesGivenOrComputedPerSide) {
     rt::Rect skin = skinBounds(*b);
     EXPECT_DOUBLE_EQ(skin.height, c.wantHeight) << c.name;
     EXPECT_DOUBLE_EQ(skin.width, *o->_width) << c.name;
-    if (c.width) EXPECT_EQ(*o->_width, *c.width) << c.name;
+    if (c.width) {
+      EXPECT_EQ(*o->_width, *c.width) << c.name;
+    }
   }
 }
 

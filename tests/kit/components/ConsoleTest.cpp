@@ -276,7 +276,9 @@ TEST_F(ConsoleTest, SaveThroughTheDialog) {
     tickUntil([&] { return !ends.empty(); });
     EXPECT_EQ(ends, std::vector<std::string>{c.event}) << c.name;
     EXPECT_FALSE(console->saving()) << c.name;
-    if (!answer.empty()) EXPECT_EQ(fs::exists(answer), c.written) << c.name;
+    if (!answer.empty()) {
+      EXPECT_EQ(fs::exists(answer), c.written) << c.name;
+    }
     std::ifstream args(_home / "args");
     std::string all((std::istreambuf_iterator<char>(args)), std::istreambuf_iterator<char>());
     EXPECT_NE(all.find("--filename=" + (_home / "Pictures" / "snip-and-style.jpg").string()), std::string::npos)
