@@ -388,7 +388,7 @@ TEST(EffectsArtwork, TintedParticlesAreGreysAndStampsHaveSeveralPictures) {
       EXPECT_TRUE(r == g && g == b && r <= 0x50) << id << " uses " << it->str();
     }
   }
-  if (!rt::SymbolLibrary::instance().has("HairSparklesClip")) rt::loadSvgFile(rt::defaultArtDir() + "/effects.svg");
+  rt::loadArtLibrary(rt::defaultArtDir());
   auto stamps = rt::SymbolLibrary::instance().create("HairSparklesClip");
   ASSERT_GE(stamps->totalFrames(), 3);
   for (int f = 1; f <= stamps->totalFrames(); ++f) {
