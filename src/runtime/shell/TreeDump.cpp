@@ -12,12 +12,19 @@ namespace rt {
 
 namespace {
 
+TreeDumpExtension& extension() {
+  static TreeDumpExtension e;
+  return e;
+}
+
 double rounded(double v) {
   double r = std::round(v * 1000.0) / 1000.0;
   return r == 0 ? 0.0 : r;  // no "-0.0" in dumps
 }
 
 }  // namespace
+
+void setTreeDumpExtension(TreeDumpExtension e) { extension() = std::move(e); }
 
 nlohmann::ordered_json dumpNode(const DisplayObject& o) {
   nlohmann::ordered_json n;
@@ -55,6 +62,14 @@ nlohmann::ordered_json dumpTree(const Stage& stage) {
   doc["tick"] = stage.tickCount();
   doc["stage"] = {{"width", stage.stageWidth()}, {"height", stage.stageHeight()}};
   doc["tree"] = dumpNode(stage);
+  if (const auto& e = extension()) {
+    // A failing extension costs its keys, never the dump.
+    try {
+      e(doc, stage);
+    } catch (const std::exception& ex) {
+      trace("dump-tree: extension failed:", ex.what());
+    }
+  }
   return doc;
 }
 

@@ -21,6 +21,10 @@
 //           "children": [NODE, ...]}             bottom to top; [] for non-containers
 //
 // Numbers of bounds and alpha are rounded to 1/1000 so dumps compare stably.
+//
+// A program may add top-level keys of its own (its model state) through one extension,
+// which runs after "tree" is filled in; the runtime itself knows nothing of them.
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -28,6 +32,11 @@ namespace rt {
 
 class DisplayObject;
 class Stage;
+
+/// Adds keys to a dump document after the tree: gets the document and the stage dumped.
+using TreeDumpExtension = std::function<void(nlohmann::ordered_json& doc, const Stage& stage)>;
+/// Replaces the one extension of every later dump (an empty function removes it).
+void setTreeDumpExtension(TreeDumpExtension extension);
 
 /// One node and its subtree, in the shape above.
 nlohmann::ordered_json dumpNode(const DisplayObject& o);
