@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include "game/EngineStateDump.h"
 #include "game/Main.h"
 #include "runtime/assets/SvgLoader.h"
 #include "runtime/display/MovieClip.h"
@@ -18,6 +19,7 @@ void loadLibraries() {
 
 std::shared_ptr<Main> addTo(rt::Stage& stage) {
   loadLibraries();
+  EngineStateDump::install();
   return Main::addTo(stage);
 }
 

@@ -1,0 +1,74 @@
+#include "game/EngineStateDump.h"
+
+#include <cmath>
+
+#include "game/HairEngine.h"
+#include "runtime/display/Stage.h"
+#include "runtime/shell/TreeDump.h"
+
+namespace EngineStateDump {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+double rounded(double v) {
+  double r = std::round(v * 1000.0) / 1000.0;
+  return r == 0 ? 0.0 : r;  // no "-0.0"
+}
+
+Json point(const rt::Point& p) { return Json::array({rounded(p.x), rounded(p.y)}); }
+
+const HairEngine* search(const rt::DisplayObject& o) {
+  if (auto* e = dynamic_cast<const HairEngine*>(&o); e && e->name() == "_gameEngine") return e;
+  if (!o.isContainer()) return nullptr;
+  for (const auto& c : static_cast<const rt::DisplayObjectContainer&>(o).children())
+    if (const HairEngine* e = search(*c)) return e;
+  return nullptr;
+}
+
+}  // namespace
+
+const HairEngine* findPlayEngine(const rt::Stage& stage) { return search(stage); }
+
+Json engineState(const HairEngine& e) {
+  Json out;
+  out["client"] = e._clientId;
+  out["scene"] = e._currentScene;
+  out["tool"] = e._currentTool;
+  out["toolColor"] = e._currentToolColor;
+  out["mood"] = e._currentMood;
+  out["moodDistance"] = e._moodDistance;
+  out["undo"] = e._undoBuffer.size();
+  out["inAction"] = e._inAction;
+  Json strands = Json::array();
+  for (const auto& h : e._hairsData) {
+    if (!h) continue;
+    strands.push_back({{"id", h->_id},
+                       {"root", point(h->_startPoint)},
+                       {"tip", point(h->_endPoint)},
+                       {"rotation", rounded(h->_rotation)},
+                       {"length", rounded(h->_length)},
+                       {"color", h->_color},
+                       {"style", h->_style},
+                       {"variation", h->_variation},
+                       {"direction", h->_direction},
+                       {"ribbons", h->_ribbonsNum}});
+  }
+  out["strands"] = std::move(strands);
+  Json ribbons = Json::array();
+  for (const auto& r : e._ribbonsData) {
+    if (!r) continue;
+    ribbons.push_back({{"point", point(r->_point)}, {"stuckTo", r->_hair ? Json(r->_hair->_id) : Json()}});
+  }
+  out["ribbons"] = std::move(ribbons);
+  return out;
+}
+
+void extend(Json& doc, const rt::Stage& stage) {
+  if (const HairEngine* e = findPlayEngine(stage)) doc["engine"] = engineState(*e);
+}
+
+void install() { rt::setTreeDumpExtension(&extend); }
+
+}  // namespace EngineStateDump
