@@ -3,6 +3,7 @@
 // cleaner that wipes it; and the sparkle particles the grower shares.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "game/HairEngine.h"
 #include "kit/utils/Geometry.h"
@@ -21,7 +22,7 @@ constexpr double RIBBON_TURN = 20;
 constexpr double STAMP_SPACING = 15;  // px between sparkle stamps
 constexpr double CLEANER_RADIUS = 20;
 constexpr double SPARKLE_STEP = 2, SPARKLE_TURN = 5, SPARKLE_FADE = 0.1, SPARKLE_SPREAD = 4;
-constexpr int RIBBON_MOOD_STEP = 20;  // ticks of mood distance a decorating stroke is worth
+constexpr int DECOR_MOOD_STEP = 20;  // ticks of mood distance a decorating stroke is worth, as a ribbon is
 
 int randomSign() { return rt::Random::next() < 0.5 ? -1 : 1; }
 
@@ -144,7 +145,7 @@ void HairEngine::endStampTool() {
   temp->removeChildren();
   // The sparkler changes no strand, so the stroke's reaction comes at the release.
   if (_stampsPlaced > 0) {
-    _moodDistance -= RIBBON_MOOD_STEP;
+    _moodDistance -= DECOR_MOOD_STEP;
     setMood(_t->MOODS_STYLE_GREAT);
   }
   _stampsPlaced = 0;
@@ -182,7 +183,7 @@ void HairEngine::useCleaner(rt::Event&) {
 void HairEngine::endCleaner() {
   removeEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::useCleaner);
   if (_cleanerErased) {
-    _moodDistance -= RIBBON_MOOD_STEP;
+    _moodDistance -= DECOR_MOOD_STEP;
     setMood(_t->MOODS_STYLE_BAD);
   }
   _cleanerErased = false;
