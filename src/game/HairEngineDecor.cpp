@@ -298,6 +298,10 @@ void HairEngine::removeRibbon(const std::shared_ptr<RibbonRecord>& ribbon) {
 
 void HairEngine::animateRibbon(rt::Event&) {
   for (auto& r : _ribbonsFlying) {
+    if (!r->_clip) {
+      r.reset();
+      continue;
+    }
     if (!r->_animFramesTotal) r->_animFramesTotal = r->_animFrames;
     const int n = r->_animFrames;
     rt::MovieClip& c = *r->_clip;
