@@ -2,57 +2,15 @@
 
 #include <map>
 
+#include "EngineFixture.h"
 #include "game/HairEngine.h"
 #include "kit/utils/Geometry.h"
 #include "runtime/display/Random.h"
 
 namespace {
 
-// Stand-in strand artwork: a 100-px picture per shape label, so scales are easy to read.
-void registerStrandArt() {
-  auto& lib = rt::SymbolLibrary::instance();
-  if (lib.has("Test_StrandInside")) return;
-  auto inside = std::make_shared<rt::TimelineDef>();
-  int frame = 1;
-  for (const char* label : {"A_left", "A_right", "B_left", "B_right", "curlyA_left", "curlyA_right", "curlyB_left",
-                            "curlyB_right"}) {
-    inside->labels.emplace_back(label, frame);
-    rt::Placement p;
-    p.firstFrame = p.lastFrame = frame;
-    p.make = [curly = frame > 4] {
-      auto s = rt::Shape::create();
-      s->graphics().beginFill(0);
-      s->graphics().drawRect(0, -5, curly ? 80 : 100, 10);
-      s->graphics().endFill();
-      return s;
-    };
-    inside->placements.push_back(p);
-    ++frame;
-  }
-  inside->totalFrames = frame - 1;
-  lib.registerTimeline("Test_StrandInside", inside);
-  auto hair = std::make_shared<rt::TimelineDef>();
-  rt::Placement in;
-  in.name = "_inside";
-  in.make = [] { return rt::SymbolLibrary::instance().create("Test_StrandInside"); };
-  hair->placements.push_back(in);
-  lib.registerTimeline("HairClip", hair);
-  for (const char* name : {"HairRootClip", "HairBaseClip"}) {
-    auto def = std::make_shared<rt::TimelineDef>();
-    rt::Placement dot;
-    dot.make = [] {
-      auto s = rt::Shape::create();
-      s->graphics().beginFill(0x202020);
-      s->graphics().drawCircle(3, 0, 3);
-      return s;
-    };
-    def->placements.push_back(dot);
-    lib.registerTimeline(name, def);
-  }
-}
-
 std::shared_ptr<HairEngine> makeEngine(int clientId, std::vector<HairStyleRow> rows = {}) {
-  registerStrandArt();
+  testgame::loadGameArt();
   auto engine = std::make_shared<HairEngine>();
   auto clients = rt::MovieClip::create();
   clients->setName("_clients");
@@ -91,8 +49,9 @@ TEST(HairStrands, SophiesStartingHairHasHerDyesAndIsStackedByDepth) {
   EXPECT_EQ(dyes, (std::map<std::string, int>{{"F2DA91", 95}, {"FFE362", 2}, {"de60d6", 1}}));
   expectDepthOrder(*e);
   for (const auto& h : e->_hairsData) {
-    // The first drawing pass applies every length: the picture is 100 px wide unscaled.
-    EXPECT_NEAR(h->_clip->scaleX(), h->_length / 100, 1e-9);
+    // The first drawing pass applies every length to the unscaled width of the picture.
+    double unscaled = h->_clip->getBounds(h->_clip.get()).width;
+    EXPECT_NEAR(h->_clip->scaleX() * unscaled, h->_length, 1e-6);
     EXPECT_EQ(h->_clip->colorTransform().redOffset, std::stoi(h->_color.substr(0, 2), nullptr, 16));
   }
 }
@@ -143,19 +102,21 @@ TEST(HairStrands, ShavedStrandHidesItsBaseAndGrowingShowsItAgain) {
   h->_length = 40;
   e->updateHairGfx({h});
   EXPECT_TRUE(h->_hairBaseClip->visible());
-  EXPECT_NEAR(h->_clip->scaleX(), 0.4, 1e-9);
+  EXPECT_NEAR(h->_clip->scaleX() * h->_clip->getBounds(h->_clip.get()).width, 40, 1e-6);
 }
 
 TEST(HairStrands, ScaleIsKeptWhenOnlyTheShapeChanges) {
   auto e = makeEngine(1);
   auto h = e->_hairsData[0];
   double before = h->_clip->scaleX();
+  double straightWidth = h->_clip->getBounds(h->_clip.get()).width;
   h->_style = "curly";
   h->updateClipShape(false);
   e->updateHairGfx({h});
   EXPECT_EQ(h->_clip->scaleX(), before);
-  // The drawn length now follows the narrower curly picture.
-  EXPECT_NEAR(h->_clip->getBounds(h->_clip.get()).width * h->_clip->scaleX(), h->_length * 0.8, 1e-6);
+  // The drawn length now follows the curly picture's own width.
+  double curlyWidth = h->_clip->getBounds(h->_clip.get()).width;
+  EXPECT_NEAR(curlyWidth * h->_clip->scaleX(), h->_length * curlyWidth / straightWidth, 1e-6);
 }
 
 TEST(HairStrands, RedrawnStrandLosesAllItsRibbons) {
