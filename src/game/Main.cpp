@@ -112,30 +112,23 @@ void Main::buildPlayScreen() {
   setupGameConsole();
 }
 
-void Main::setupGameConsole() {
-  addLogo(*this, "ingame");
-  ConsoleOptions console;
-  console._buttons = "save,print,sound,quit,fb";
-  console._align = "right";
-  console._padding = 10;
-  console._saveTarget = gameEngine();
-  console._printTarget = gameEngine();
-  console._onOutput = [this] { onOutput(); };
-  console._onEndOutput = [this](rt::Event*) { onEndOutput(); };
-  console._onQuit = [this] { onQuit(); };
-  OzzleAPI::setupConsole(*this, console);
-}
+void Main::setupGameConsole() { dressPlayScreen("ingame", "save,print,sound,quit,fb", true); }
 
-void Main::setupEndConsole() {
-  addLogo(*this, "gameover");
+// The game-over scene has no quit button; the quit hook given earlier stays in the toolbar's
+// merged options, with nothing to use it.
+void Main::setupEndConsole() { dressPlayScreen("gameover", "save,print,sound,fb", false); }
+
+void Main::dressPlayScreen(const char* logoMedium, const char* buttons, bool withQuit) {
+  addLogo(*this, logoMedium);
   ConsoleOptions console;
-  console._buttons = "save,print,sound,fb";
+  console._buttons = buttons;
   console._align = "right";
   console._padding = 10;
   console._saveTarget = gameEngine();
   console._printTarget = gameEngine();
   console._onOutput = [this] { onOutput(); };
   console._onEndOutput = [this](rt::Event*) { onEndOutput(); };
+  if (withQuit) console._onQuit = [this] { onQuit(); };
   OzzleAPI::setupConsole(*this, console);
 }
 

@@ -38,5 +38,7 @@ class Main : public GameRoot {
   void buildPlayScreen();
   void onPlay();
   void addLogo(rt::DisplayObjectContainer& parent, const char* medium);
+  /// The play screen's logo and toolbar; the quit hook only when asked.
+  void dressPlayScreen(const char* logoMedium, const char* buttons, bool withQuit);
   bool _started = false;
 };

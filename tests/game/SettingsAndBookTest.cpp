@@ -1,36 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "../support/KitFixture.h"
+
 #include "game/Book.h"
 #include "game/GameSettings.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 
 namespace {
-
-const char* EMBEDDED[] = {"GameSettings_EmbedPreloader",  "GameSettings_EmbedCredits",
-                          "GameSettings_EmbedButtonLogo", "GameSettings_EmbedIngameLogo",
-                          "GameSettings_EmbedButtonAssets", "GameSettings_EmbedWindowAssets",
-                          "GameSettings_EmbedConsoleButton"};
-
-// Stands in for the kit's artwork: empty symbols, and a version field that says "7.3".
-void registerStandInArt() {
-  auto& lib = rt::SymbolLibrary::instance();
-  for (const char* name : EMBEDDED)
-    if (!lib.has(name)) lib.registerTimeline(name, std::make_shared<rt::TimelineDef>());
-  if (!lib.has("GameSettings_EmbedAssetsVersion")) {
-    auto def = std::make_shared<rt::TimelineDef>();
-    rt::Placement p;
-    p.name = "_version";
-    p.make = [] {
-      auto t = rt::TextField::create();
-      t->setText("7.3");
-      return t;
-    };
-    def->placements.push_back(p);
-    lib.registerTimeline("GameSettings_EmbedAssetsVersion", def);
-  }
-}
-
+void registerStandInArt() { testkit::registerStandInKitArt(); }
 }  // namespace
 
 TEST(Book, TellingTextsPerLanguage) {
