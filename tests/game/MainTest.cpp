@@ -1,0 +1,136 @@
+#include "EngineFixture.h"
+#include "game/Main.h"
+#include "kit/components/Console.h"
+
+namespace {
+
+struct Game {
+  std::shared_ptr<rt::Stage> stage = rt::Stage::create();
+  std::shared_ptr<Main> root;
+  explicit Game(const char* language = "en", bool skipSelection = true) {
+    rt::setTraceToStderr(false);
+    testgame::loadGameArt();
+    Main::registerClasses();
+    root = std::dynamic_pointer_cast<Main>(rt::SymbolLibrary::instance().create("Main"));
+    root->_skipSelection = skipSelection;
+    stage->addChild(root);
+    if (std::string(language) != "en") root->_ozzleAPI->setLanguage(language);
+  }
+  void tick(int n = 1) {
+    for (int i = 0; i < n; ++i) stage->tick();
+  }
+  std::vector<std::string> toolbar() const {
+    std::vector<std::string> names;
+    if (auto console = root->child<Console>("_console"))
+      for (const auto& b : console->buttons()) names.push_back(b->name());
+    return names;
+  }
+  std::shared_ptr<rt::SoundChannel> music() const {
+    for (const auto& rec : root->_ozzleAPI->_loops)
+      if (rec->_settings->_soundID == "s_music") return rec->_channel;
+    return nullptr;
+  }
+  void pressPlay() {
+    stage->queuePointerMove(610, 340);
+    stage->queuePointerDown(610, 340);
+    stage->queuePointerUp(610, 340);
+    tick();
+  }
+};
+
+}  // namespace
+
+TEST(Main, StartsOnTheMainMenuWithTheSoundSwitchAndPlayStartsSophie) {
+  Game g;
+  EXPECT_EQ(g.root->currentLabel(), "all");
+  EXPECT_EQ(g.toolbar(), std::vector<std::string>{"sound"});
+  ASSERT_TRUE(g.music());
+  EXPECT_DOUBLE_EQ(g.music()->volume(), 1);
+  g.pressPlay();
+  EXPECT_EQ(g.root->currentLabel(), "play");
+  auto engine = g.root->gameEngine();
+  ASSERT_TRUE(engine);
+  EXPECT_EQ(engine->_clientId, 1);
+  EXPECT_DOUBLE_EQ(g.music()->volume(), 0.5);
+  EXPECT_EQ(g.toolbar(), (std::vector<std::string>{"save", "print", "sound", "quit", "fb"}));
+}
+
+TEST(Main, ClientChoiceShowsTheNamesOfTheLanguage) {
+  struct Case {
+    const char* language;
+    const char* first;
+  } cases[] = {{"en", "Sophie"}, {"ro", "Sofia"}};
+  for (const auto& c : cases) {
+    Game g(c.language, false);
+    g.pressPlay();
+    EXPECT_EQ(g.root->currentLabel(), "preplay");
+    EXPECT_EQ(g.root->child<rt::TextField>("_clientName1")->text(), c.first);
+    EXPECT_EQ(g.root->child<rt::TextField>("_clientName2")->text(), "Pug");
+    auto pug = g.root->child<HairEngine>("_clientSelect2");
+    ASSERT_TRUE(pug);
+    pug->selectClient();
+    EXPECT_EQ(g.root->currentLabel(), "play");
+    EXPECT_EQ(g.root->gameEngine()->_clientId, 2);
+  }
+}
+
+TEST(Main, QuitReturnsToTheMenuAndTheNextPlayIsFresh) {
+  Game g;
+  g.pressPlay();
+  auto first = g.root->gameEngine();
+  first->_hairsData.front()->_length = 3;
+  g.root->onQuit();
+  EXPECT_EQ(g.root->currentLabel(), "all");
+  EXPECT_FALSE(g.root->_selectedClient);
+  EXPECT_DOUBLE_EQ(g.music()->volume(), 1);
+  g.tick(2);
+  EXPECT_EQ(g.toolbar(), std::vector<std::string>{"sound"});
+  g.pressPlay();
+  auto second = g.root->gameEngine();
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first);
+  EXPECT_GT(second->_hairsData.front()->_length, 3);
+}
+
+TEST(Main, SoundSwitchedOffStaysOffAfterQuitting) {
+  Game g;
+  g.pressPlay();
+  OzzleAPI::toggleSound(*g.root);
+  g.root->onQuit();
+  EXPECT_FALSE(g.root->_ozzleAPI->_soundOn);
+  EXPECT_DOUBLE_EQ(g.music()->volume(), 0);
+}
+
+TEST(Main, OutputHooksLayTheWatermarkAndHideTheControls) {
+  for (const char* language : {"en", "ro"}) {
+    Game g(language);
+    g.pressPlay();
+    auto engine = g.root->gameEngine();
+    engine->gotoNextScene();
+    engine->gotoNextScene();  // scene 3: the hint and the button container are there too
+    g.root->onOutput();
+    auto mark = engine->child<rt::MovieClip>("_watermark");
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(engine->getChildIndex(mark.get()), engine->numChildren() - 1);
+    EXPECT_EQ(mark->child<rt::MovieClip>("_inside")->currentLabel(), std::string(language) == "ro" ? "ro" : "");
+    for (const char* name : {"_toolCursor", "_backBtn", "_exitBtn", "logoQV", "_btnContainer", "showSavePrint"}) {
+      ASSERT_TRUE(engine->getChildByName(name)) << name;
+      EXPECT_FALSE(engine->getChildByName(name)->visible()) << name;
+    }
+    g.root->onEndOutput();
+    EXPECT_FALSE(engine->getChildByName("_watermark"));
+    for (const char* name : {"_toolCursor", "_backBtn", "_exitBtn", "logoQV", "_btnContainer", "showSavePrint"})
+      EXPECT_TRUE(engine->getChildByName(name)->visible()) << name;
+  }
+}
+
+TEST(Main, GameOverSceneHasNoQuitButton) {
+  Game g;
+  g.pressPlay();
+  auto engine = g.root->gameEngine();
+  engine->gotoNextScene();
+  engine->gotoNextScene();
+  EXPECT_EQ(g.toolbar(), (std::vector<std::string>{"save", "print", "sound", "fb"}));
+  engine->gotoPrevScene();
+  EXPECT_EQ(g.toolbar(), (std::vector<std::string>{"save", "print", "sound", "quit", "fb"}));
+}
