@@ -9,12 +9,15 @@
 // touch screen as the stage pointer; keys mapped onto rt::Key codes, characters from
 // SDL's text input; the hand cursor over button-mode objects; focus loss and minimising
 // as deactivate, their return as activate; SDL's clipboard for text fields; recording
-// the input in the replay format, and feeding a replay in as the headless shell does.
+// the input in the replay format, and feeding a replay in as the headless shell does;
+// the audio device for the sound channels (silent channels when there is none).
 //
 // Does not: other mouse buttons or the wheel; multi-touch gestures; IME composition
 // (only committed text arrives); catching up missed ticks after a long stall (the clock
 // restarts from now instead, so a stall never turns into a burst of ticks).
 #include "runtime/shell/WindowShell.h"
+
+#include "runtime/media/Sound.h"
 
 #include <SDL.h>
 #include <cairo.h>
@@ -149,6 +152,7 @@ bool WindowShell::open(std::string& error) {
 
 void WindowShell::close() {
   if (!_sdlStarted) return;
+  Audio::close();
   TextField::setClipboardHooks(nullptr, nullptr);
   if (_surface) cairo_surface_destroy(_surface);
   _surface = nullptr;
@@ -409,6 +413,8 @@ int WindowShell::run(const SceneBuilder& build) {
     _recorder->writeSeed(seed);
   }
   Random::seed(seed);
+  // Without an audio device the game plays on silent channels; Audio::open says so in the log.
+  Audio::open();
   _stage = Stage::create();
   _renderer = std::make_unique<StageRenderer>(*_stage);
   _renderer->setDeviceSize(_pixelW, _pixelH);
