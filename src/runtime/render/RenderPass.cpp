@@ -401,7 +401,7 @@ void RenderPass::drawOwn(const DisplayObject& o, const Matrix& m, const ColorTra
   }
   if (const Graphics* g = o.graphicsIfAny(); g && !g->empty()) {
     setMatrix(m);
-    drawGraphics(o, *g, ct);
+    drawGraphics(o, *g, m, ct);
   }
   if (o.isContainer()) return;
   if (dynamic_cast<const Bitmap*>(&o)) {
@@ -421,14 +421,24 @@ void RenderPass::drawChildren(const DisplayObject& o, const Matrix& m, const Col
   for (size_t i = 0; i < kids.size(); ++i) drawObject(*kids[i], m, ct);
 }
 
-void RenderPass::drawGraphics(const DisplayObject& o, const Graphics& g, const ColorTransform& ct) {
+void RenderPass::drawGraphics(const DisplayObject& o, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
   RenderCache& rc = const_cast<DisplayObject&>(o).ensureRenderCache();
   if (rc.gradientsVersion != g.version()) {
     rc.clearGradients();
     rc.gradientsVersion = g.version();
   }
-  for (const auto& p : g.paths()) {
+  // Artwork merges a frame's shapes into one object with many paths (a whole panel, the
+  // backdrop): each path that misses the redrawn area is skipped, not only whole objects.
+  const auto& paths = g.paths();
+  bool cullPaths = paths.size() > 1;
+  double overhang = cullPaths ? strokeOverhang(g) : 0;
+  for (const auto& p : paths) {
     if (!p.fill && !p.line) continue;
+    if (cullPaths) {
+      Rect b = p.line ? p.strokeBounds.inflated(overhang) : p.fillBounds;
+      Rect device = m.applyRect({b.x, b.y, std::max(b.width, 1e-9), std::max(b.height, 1e-9)}).inflated(AA_MARGIN);
+      if (!meetsCull(device)) continue;
+    }
     cairo_new_path(_cr);
     appendPath(_cr, p.cmds);
     if (p.fill) {

@@ -63,7 +63,7 @@ class RenderPass {
   void drawBody(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct);
   void drawOwn(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
   void drawChildren(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
-  void drawGraphics(const DisplayObject& o, const Graphics& g, const ColorTransform& ct);
+  void drawGraphics(const DisplayObject& o, const Graphics& g, const Matrix& m, const ColorTransform& ct);
   void drawBitmap(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
   void drawScale9(const DisplayObject& o, const Matrix& parent, const ColorTransform& ct);
   void drawWithEffects(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
