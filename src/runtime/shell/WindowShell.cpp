@@ -431,6 +431,9 @@ int WindowShell::run(const SceneBuilder& build) {
   while (!_quit && !(_options.ticks && _stage->tickCount() >= *_options.ticks)) {
     double now = nowMs();
     if (now >= next) {
+      // Input that came while the last frame was drawn belongs to this tick: a late frame
+      // must not fold a whole stroke into its last move.
+      for (SDL_Event e; !_quit && SDL_PollEvent(&e);) handle(e);
       flushMove();
       player.queueDue(*_stage, recordReplayed);
       _stage->tick();
