@@ -468,9 +468,15 @@ class FileReader {
     p.keys.push_back(keyFromMatrix(item.m, item.alpha, k.start, k.tween));
     switch (item.kind) {
       case Item::Kind::Shapes:
-        p.make = [paths = item.shapes]() -> std::shared_ptr<DisplayObject> {
+        // Drawn once and copied after: replaying the paths measures every curve again, and
+        // clips made during play (cut-off pieces, particles) pay for that on each one.
+        p.make = [paths = item.shapes, drawn = std::shared_ptr<Graphics>()]() mutable -> std::shared_ptr<DisplayObject> {
+          if (!drawn) {
+            drawn = std::make_shared<Graphics>();
+            drawShapePaths(*drawn, *paths);
+          }
           auto s = Shape::create();
-          drawShapePaths(s->graphics(), *paths);
+          s->graphics() = *drawn;
           return s;
         };
         break;
