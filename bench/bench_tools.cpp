@@ -1,0 +1,243 @@
+// Speed of the hair engine's tools on the real artwork, headless, one tick at a time.
+// A tick is Stage::tick with a pointer move queued (input, timelines, tick listeners,
+// timers, hover), followed by handing the changes to the renderer as a frame would; the
+// "Op" cases time the tool's own per-tick operation alone. Goals (median, one core): a
+// blower, comb, grower or cleaner tick within 60 µs; a sparkler release that bakes 50
+// stamps into the effect layer within 5 ms.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "game/GameRoot.h"
+#include "game/HairEngine.h"
+#include "kit/OzzleAPI.h"
+#include "runtime/assets/SvgLoader.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Random.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/Trace.h"
+#include "runtime/media/Sound.h"
+
+namespace {
+
+class BenchRoot : public GameRoot {
+ public:
+  void setupGameConsole() override {}
+  void setupEndConsole() override {}
+  void onQuit() override {}
+};
+
+void loadArtOnce() {
+  static bool loaded = false;
+  if (loaded) return;
+  rt::setTraceToStderr(false);
+  rt::loadArtLibrary(rt::defaultArtDir());
+  rt::SoundLibrary::instance().loadDir(rt::SoundLibrary::defaultDir());
+  HairEngine::registerClasses();
+  loaded = true;
+}
+
+/// The play screen's engine for client 1 on a stage, in scene 1 or 2.
+struct ToolWorld {
+  std::shared_ptr<rt::Stage> stage = rt::Stage::create();
+  std::shared_ptr<BenchRoot> root = std::make_shared<BenchRoot>();
+  std::shared_ptr<HairEngine> engine;
+
+  explicit ToolWorld(int scene = 1) {
+    loadArtOnce();
+    rt::Random::seed(7);
+    root->_ozzleAPI = std::make_shared<OzzleAPI>(*root);
+    root->addChild(root->_ozzleAPI);
+    root->_selectedClient = 1;
+    stage->addChild(root);
+    engine = rt::SymbolLibrary::instance().create<HairEngine>("HairEngine");
+    engine->setName("_gameEngine");
+    root->addChild(engine);
+    if (scene == 2) engine->gotoNextScene();
+    tick();
+  }
+  ~ToolWorld() { stage->removeChild(root); }
+
+  /// One frame: the tick, then the changes handed over as the renderer takes them.
+  void tick() {
+    stage->tick();
+    takeChanges();
+  }
+  void takeChanges() {
+    benchmark::DoNotOptimize(stage->takeDirtyObjects());
+    benchmark::DoNotOptimize(stage->takeDirtyRects());
+    stage->clearAllDirty();
+  }
+  rt::Point toStage(rt::Point head) const { return engine->clientsLayer("_hairsContainer")->localToGlobal(head); }
+  void moveTo(rt::Point head) {
+    rt::Point s = toStage(head);
+    stage->queuePointerMove(s.x, s.y);
+    tick();
+  }
+  void press(rt::Point head) {
+    rt::Point s = toStage(head);
+    stage->queuePointerMove(s.x, s.y);
+    stage->queuePointerDown(s.x, s.y);
+    tick();
+  }
+  void release() {
+    stage->queuePointerUp(stage->mouseX(), stage->mouseY());
+    tick();
+  }
+  bool pick(const std::string& type) {
+    for (const auto& c : engine->children()) {
+      auto p = std::dynamic_pointer_cast<PaletteClip>(c);
+      if (!p || p->_type != type) continue;
+      rt::Rect r = p->getBounds(nullptr);
+      const double x = r.x + r.width / 2, y = r.y + r.height / 2;
+      stage->queuePointerMove(x, y);
+      stage->queuePointerDown(x, y);
+      stage->queuePointerUp(x, y);
+      for (int i = 0; i < 16; ++i) tick();  // past the pick lock
+      return engine->_currentTool == type;
+    }
+    return false;
+  }
+};
+
+// Two head points the pointer swings between, so that every tick is a fresh position.
+const rt::Point SWING_A{-60, 40}, SWING_B{-40, 52};
+
+/// A tool held down over the hair, the pointer swinging between two points each tick.
+void toolTick(benchmark::State& state, const char* tool, int scene) {
+  ToolWorld w(scene);
+  if (!w.pick(tool)) {
+    state.SkipWithError("tool not on the palette");
+    return;
+  }
+  w.press(SWING_A);
+  bool toB = true;
+  int held = 0;
+  for (auto _ : state) {
+    w.moveTo(toB ? SWING_B : SWING_A);
+    toB = !toB;
+    // The grower runs out of growth after a few dozen ticks of one stroke: start over.
+    if (++held == 24 && std::string(tool) == "grower") {
+      state.PauseTiming();
+      w.release();
+      w.engine->undo();
+      w.press(SWING_A);
+      held = 0;
+      state.ResumeTiming();
+    }
+  }
+  w.release();
+}
+
+void BM_BlowerTick(benchmark::State& s) { toolTick(s, "blower", 1); }
+void BM_CombTick(benchmark::State& s) { toolTick(s, "comb", 1); }
+void BM_GrowerTick(benchmark::State& s) { toolTick(s, "grower", 1); }
+void BM_CleanerTick(benchmark::State& s) { toolTick(s, "cleaner", 2); }
+BENCHMARK(BM_BlowerTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CombTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GrowerTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CleanerTick)->Unit(benchmark::kMicrosecond);
+
+/// The blower's own operation: every strand turned, redrawn, re-sorted and re-stacked.
+void BM_BlowerOp(benchmark::State& state) {
+  ToolWorld w(1);
+  if (!w.pick("blower")) {
+    state.SkipWithError("no blower");
+    return;
+  }
+  w.press(SWING_A);
+  rt::Event e(rt::EventType::ENTER_FRAME);
+  bool toB = true;
+  const rt::Point a = w.toStage(SWING_A), b = w.toStage(SWING_B);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const rt::Point p = toB ? b : a;
+    toB = !toB;
+    w.stage->queuePointerMove(p.x, p.y);
+    w.stage->processInput();
+    w.takeChanges();
+    state.ResumeTiming();
+    w.engine->useBlower(e);
+  }
+  w.release();
+}
+BENCHMARK(BM_BlowerOp)->Unit(benchmark::kMicrosecond);
+
+/// The redraw and depth passes over all strands, as the blower and undo run them.
+void BM_StrandPasses(benchmark::State& state) {
+  ToolWorld w(1);
+  auto& hairs = w.engine->_hairsData;
+  double turn = 0;
+  for (auto _ : state) {
+    turn = turn == 0 ? 30 : 0;
+    for (const auto& h : hairs) {
+      h->_rotation = turn - 90;
+      h->_endlessPoint = {h->_startPoint.x, h->_startPoint.y + 400};
+    }
+    w.engine->updateHairGfx(hairs);
+    w.engine->updateHairDepth(hairs);
+    w.takeChanges();
+  }
+}
+BENCHMARK(BM_StrandPasses)->Unit(benchmark::kMicrosecond);
+
+/// A tick with no tool held: what every tick costs before a tool does anything.
+void BM_IdleTick(benchmark::State& state) {
+  ToolWorld w(1);
+  bool toB = true;
+  for (auto _ : state) {
+    w.moveTo(toB ? SWING_B : SWING_A);
+    toB = !toB;
+  }
+}
+BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond);
+
+constexpr int STAMPS = 50;
+
+/// Lays a sparkler stroke of `STAMPS` stamps (one per tick, each 16 px from the last).
+void layStamps(ToolWorld& w) {
+  const rt::Point start{-150, -20};
+  w.press(start);
+  for (int i = 1; i <= STAMPS; ++i) w.moveTo({start.x + 6.0 * (i % 50), start.y + 15.0 * (i % 2) + 0.1 * i});
+}
+
+/// The release of a sparkler stroke: the tick that bakes its stamps into the effect layer.
+void BM_SparklerRelease(benchmark::State& state) {
+  ToolWorld w(2);
+  if (!w.pick("sparkler")) {
+    state.SkipWithError("no sparkler");
+    return;
+  }
+  auto temp = w.engine->clientsLayer("_drawContainerTemp");
+  int64_t stamps = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    layStamps(w);
+    stamps += temp->numChildren();
+    state.ResumeTiming();
+    w.release();
+  }
+  state.counters["stamps"] = benchmark::Counter(static_cast<double>(stamps), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SparklerRelease)->Unit(benchmark::kMillisecond);
+
+/// The bake alone: the stamps of one stroke drawn into the effect layer.
+void BM_SparklerBake(benchmark::State& state) {
+  ToolWorld w(2);
+  if (!w.pick("sparkler")) {
+    state.SkipWithError("no sparkler");
+    return;
+  }
+  layStamps(w);
+  auto temp = w.engine->clientsLayer("_drawContainerTemp");
+  const rt::Matrix m = temp->transformTo(w.engine->_drawFx.get());
+  for (auto _ : state) w.engine->_drawFxData->draw(*temp, m);
+  state.counters["stamps"] = temp->numChildren();
+  w.release();
+}
+BENCHMARK(BM_SparklerBake)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
