@@ -37,7 +37,8 @@ class EngineStateDumpTest : public ToolsTest {
         rt::Point s = toStage({x, y});
         if (s.x < 110 || s.x > 550 || s.y < 70 || s.y > 450) continue;
         int n = 0;
-        for (const auto& h : engine->_hairsData) n += Geometry::lineIntersectsCircle(h->_startPoint, h->_endPoint, {x, y}, 5);
+        for (const auto& h : engine->_hairsData)
+          n += Geometry::lineIntersectsCircle(h->_startPoint, h->_endPoint, {x, y}, 5);
         if (n >= 2) return {x, y};
       }
     ADD_FAILURE() << "no crossing point";

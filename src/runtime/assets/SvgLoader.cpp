@@ -470,7 +470,8 @@ class FileReader {
       case Item::Kind::Shapes:
         // Drawn once and copied after: replaying the paths measures every curve again, and
         // clips made during play (cut-off pieces, particles) pay for that on each one.
-        p.make = [paths = item.shapes, drawn = std::shared_ptr<Graphics>()]() mutable -> std::shared_ptr<DisplayObject> {
+        p.make = [paths = item.shapes,
+                  drawn = std::shared_ptr<Graphics>()]() mutable -> std::shared_ptr<DisplayObject> {
           if (!drawn) {
             drawn = std::make_shared<Graphics>();
             drawShapePaths(*drawn, *paths);
