@@ -2,9 +2,10 @@
 // What the renderer remembers of one display object between frames.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "runtime/display/Geom.h"
+#include "runtime/display/DisplayObject.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo_pattern cairo_pattern_t;
@@ -57,8 +58,46 @@ struct RenderCache {
   uint64_t tintedVersion = 0;
   ColorTransform tintedCt;
 
+  // How the object stood when last drawn, so that a change of a container's children (a
+  // timeline's frame) or strokes added to a drawing redraw only what differs, not the
+  // whole subtree. Only the stage renderer's walk keeps it.
+  struct ChildPlace {
+    std::weak_ptr<const DisplayObject> child;
+    Rect stageBounds, localBounds;
+    Matrix stageMatrix;
+    double margin = 0;
+  };
+  struct Snapshot {
+    bool valid = false;
+    uint64_t version = 0;
+    Matrix stageMatrix;
+    const DisplayObject* parent = nullptr;
+    int index = -1;  // among the parent's children: a restack marks only the moved child
+    bool visible = true, cacheAsBitmap = false;
+    double alpha = 1;
+    ColorTransform ct;
+    BlendMode blend = BlendMode::Normal;
+    const DisplayObject* mask = nullptr;
+    std::optional<uint32_t> background;
+    std::optional<Rect> scale9;
+    size_t filterCount = 0;
+    // The drawing: its version, how many paths it had, a hash of all of them but the last
+    // (which may still be growing), and the bounds of the last and of all, in local space.
+    uint64_t graphicsVersion = 0;
+    size_t pathCount = 0;
+    uint64_t prefixHash = 0;
+    Rect lastPathBounds, ownBounds;
+    std::vector<ChildPlace> children;
+  };
+  Snapshot snapshot;
+
   /// Drops the gradient patterns (the graphics changed).
   void clearGradients();
 };
+
+/// A hash of the first `count` paths of a drawing (commands and styles).
+uint64_t hashPaths(const std::vector<ShapePath>& paths, size_t count);
+/// Local bounds of one path as drawn (strokes with their joins and caps).
+Rect drawnPathBounds(const ShapePath& p);
 
 }  // namespace rt

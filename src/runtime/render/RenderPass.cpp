@@ -327,8 +327,63 @@ void RenderPass::coverBox(const Rect& local, const Matrix& toStage, double margi
 // --- the walk --------------------------------------------------------------------------------
 
 void RenderPass::drawObject(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& pct, bool root) {
+  int index = _childIndex;
+  _childIndex = -1;
   // A mask is drawn only by the object it masks.
   if (!root && o.isMask()) return;
+  visit(o, toDevice, pct);
+  if (_record) recordSnapshot(o, index);
+}
+
+void RenderPass::recordSnapshot(const DisplayObject& o, int index) {
+  RenderCache& rc = const_cast<DisplayObject&>(o).ensureRenderCache();
+  RenderCache::Snapshot& s = rc.snapshot;
+  const DisplayObjectContainer* parent = o.parentRaw();
+  if (index < 0 && parent) index = parent->getChildIndex(&o);
+  if (s.valid && s.version == o.subtreeVersion() && s.visible == o.visible() && s.stageMatrix == rc.lastStageMatrix &&
+      s.parent == parent && s.index == index)
+    return;
+  s.parent = parent;
+  s.index = index;
+  s.valid = true;
+  s.version = o.subtreeVersion();
+  s.stageMatrix = rc.lastStageMatrix;
+  s.visible = o.visible();
+  s.cacheAsBitmap = o.cacheAsBitmap();
+  s.alpha = o.alpha();
+  s.ct = o.colorTransform();
+  s.blend = o.blendMode();
+  s.mask = o.mask().get();
+  s.background = o.opaqueBackground();
+  s.scale9 = o.scale9Grid();
+  s.filterCount = o.filters().size();
+  const Graphics* g = o.graphicsIfAny();
+  s.graphicsVersion = g ? g->version() : 0;
+  s.pathCount = 0;
+  s.prefixHash = 0;
+  s.lastPathBounds = s.ownBounds = {};
+  if (g) {
+    const auto& paths = g->paths();
+    s.pathCount = paths.size();
+    s.prefixHash = hashPaths(paths, s.pathCount ? s.pathCount - 1 : 0);
+    if (!paths.empty()) s.lastPathBounds = drawnPathBounds(paths.back());
+    s.ownBounds = g->empty() ? Rect{} : g->bounds(true).inflated(strokeOverhang(*g));
+  }
+  s.children.clear();
+  if (!o.isContainer()) return;
+  for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) {
+    if (c->isMask()) {
+      // What a mask changes shows in the object it masks: nothing finer to keep.
+      s.valid = false;
+      s.children.clear();
+      return;
+    }
+    const RenderCache& cc = const_cast<DisplayObject&>(*c).ensureRenderCache();
+    s.children.push_back({c, cc.lastStageBounds, cc.lastLocalBounds, cc.lastStageMatrix, cc.lastMargin});
+  }
+}
+
+void RenderPass::visit(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& pct) {
   RenderCache& rc = const_cast<DisplayObject&>(o).ensureRenderCache();
   if (!o.visible()) {
     if (_record) {
@@ -418,7 +473,10 @@ void RenderPass::drawChildren(const DisplayObject& o, const Matrix& m, const Col
   if (!o.isContainer()) return;
   const auto& kids = static_cast<const DisplayObjectContainer&>(o).children();
   // By index: the list is not changed while drawing, but indexing stays safe if it were.
-  for (size_t i = 0; i < kids.size(); ++i) drawObject(*kids[i], m, ct);
+  for (size_t i = 0; i < kids.size(); ++i) {
+    _childIndex = static_cast<int>(i);
+    drawObject(*kids[i], m, ct);
+  }
 }
 
 void RenderPass::drawGraphics(const DisplayObject& o, const Graphics& g, const Matrix& m, const ColorTransform& ct) {

@@ -60,6 +60,8 @@ class RenderPass {
   struct Layer;
   RenderPass(const RenderPass& parent, cairo_t* cr, double ox, double oy, double w, double h);
   bool meetsCull(const Rect& device) const;
+  void visit(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& ct);
+  void recordSnapshot(const DisplayObject& o, int index);
   void drawBody(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct);
   void drawOwn(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
   void drawChildren(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
@@ -87,6 +89,7 @@ class RenderPass {
   const DisplayObject* _focus = nullptr;
   std::vector<const DisplayObject*> _activeMasks;  // masks being drawn, against cycles
   int _depth = 0;
+  int _childIndex = -1;  // index of the object drawObject is given within its parent, when known
   size_t _skipped = 0;
 };
 

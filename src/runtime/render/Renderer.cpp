@@ -2,8 +2,14 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
 #include "runtime/render/RenderCache.h"
 #include "runtime/render/RenderPass.h"
@@ -60,6 +66,101 @@ const DisplayObject& redrawRoot(const DisplayObject& o) {
   for (const DisplayObject* p = o.parentRaw(); p; p = p->parentRaw())
     if (p->cacheAsBitmap() || !p->filters().empty()) root = p;
   return *root;
+}
+
+bool nearlySame(const Matrix& a, const Matrix& b) {
+  auto close = [](double x, double y) { return std::abs(x - y) <= 1e-9 * std::max({1.0, std::abs(x), std::abs(y)}); };
+  return close(a.a, b.a) && close(a.b, b.b) && close(a.c, b.c) && close(a.d, b.d) && close(a.tx, b.tx) &&
+         close(a.ty, b.ty);
+}
+
+void coverOrBox(const RenderCache::ChildPlace& c, std::vector<Rect>& out) {
+  if (c.stageBounds.isEmpty()) return;
+  size_t before = out.size();
+  RenderPass::coverBox(c.localBounds, c.stageMatrix, c.margin, out);
+  if (out.size() == before) out.push_back(c.stageBounds);
+}
+
+/// For an object that changed without moving or changing how it is shown (a timeline's
+/// frame, children added or taken away, strokes added to its drawing): adds the stage
+/// areas that differ from its last drawing and returns true. False when it cannot tell;
+/// then its whole old and new place must be redrawn.
+bool finerChanges(const DisplayObject& o, std::vector<Rect>& out) {
+  const RenderCache* rc = o.renderCache();
+  if (!rc || !rc->snapshot.valid || !o.stage() || o.isMask()) return false;
+  // Only the drawing and the children of an object are compared; other kinds draw more.
+  if (dynamic_cast<const Stage*>(&o) || dynamic_cast<const Bitmap*>(&o) || dynamic_cast<const TextField*>(&o))
+    return false;
+  for (const DisplayObject* p = o.parentRaw(); p; p = p->parentRaw())
+    if (p->isMask()) return false;
+  const RenderCache::Snapshot& s = rc->snapshot;
+  const DisplayObjectContainer* parent = o.parentRaw();
+  if (s.parent != parent || !parent || s.index != parent->getChildIndex(&o)) return false;
+  if (s.visible != o.visible() || s.cacheAsBitmap != o.cacheAsBitmap() || s.alpha != o.alpha() ||
+      !(s.ct == o.colorTransform()) || s.blend != o.blendMode() || s.mask != o.mask().get() ||
+      s.background != o.opaqueBackground() || s.scale9 != o.scale9Grid() || s.filterCount != o.filters().size())
+    return false;
+  // These draw the subtree as one picture, or fill its whole bounds.
+  if (o.cacheAsBitmap() || o.mask() || !o.filters().empty() || o.blendMode() != BlendMode::Normal ||
+      o.opaqueBackground() || o.scale9Grid())
+    return false;
+  if (!o.visible()) return true;
+  Matrix now = o.concatenatedMatrix();
+  if (!nearlySame(now, s.stageMatrix)) return false;
+
+  const Graphics* g = o.graphicsIfAny();
+  if ((g ? g->version() : 0) != s.graphicsVersion) {
+    static const std::vector<ShapePath> none;
+    const auto& paths = g ? g->paths() : none;
+    size_t keep = s.pathCount ? s.pathCount - 1 : 0;
+    if (paths.size() >= keep && hashPaths(paths, keep) == s.prefixHash) {
+      // Paths were added (a trail grows): the new ones, and the old last one that may have grown.
+      if (s.pathCount) RenderPass::coverBox(s.lastPathBounds, now, 0, out);
+      for (size_t i = keep; i < paths.size(); ++i) RenderPass::coverBox(drawnPathBounds(paths[i]), now, 0, out);
+    } else {
+      RenderPass::coverBox(s.ownBounds, now, 0, out);
+      BoundsBuilder bb;
+      for (const auto& p : paths) {
+        Rect b = drawnPathBounds(p);
+        bb.add(b.x, b.y);
+        bb.add(b.right(), b.bottom());
+      }
+      if (!paths.empty()) RenderPass::coverBox(bb.rect(), now, 0, out);
+    }
+  }
+  if (!o.isContainer()) return true;
+
+  // Children: those gone clear where they were, those new draw where they are; those that
+  // stayed must keep their order (each change of their own marks them dirty by itself).
+  const auto& kids = static_cast<const DisplayObjectContainer&>(o).children();
+  std::unordered_map<const DisplayObject*, size_t> index;
+  index.reserve(kids.size());
+  for (size_t i = 0; i < kids.size(); ++i) index.emplace(kids[i].get(), i);
+  std::vector<bool> stayed(kids.size(), false);
+  bool any = false;
+  size_t last = 0;
+  for (const auto& c : s.children) {
+    auto child = c.child.lock();
+    auto it = child ? index.find(child.get()) : index.end();
+    if (it == index.end()) {
+      coverOrBox(c, out);
+      continue;
+    }
+    if ((any && it->second <= last) || stayed[it->second]) return false;
+    stayed[it->second] = true;
+    last = it->second;
+    any = true;
+  }
+  for (size_t i = 0; i < kids.size(); ++i) {
+    if (stayed[i]) continue;
+    const DisplayObject& c = *kids[i];
+    if (c.isMask()) return false;
+    if (!c.visible()) continue;
+    double margin = 0;
+    const Rect& local = RenderPass::localBounds(c, &margin);
+    RenderPass::coverBox(local, c.concatenatedMatrix(), margin, out);
+  }
+  return true;
 }
 
 void paintBackground(cairo_t* cr, const Stage& stage) {
@@ -143,6 +244,7 @@ std::vector<Rect> StageRenderer::render(cairo_surface_t* target) {
     if (!o) continue;
     const DisplayObject& root = redrawRoot(*o);
     if (!seen.insert(&root).second) continue;
+    if (&root == o.get() && finerChanges(root, stageSpace)) continue;
     if (const RenderCache* rc = root.renderCache(); rc && !rc->lastStageBounds.isEmpty()) {
       size_t before = stageSpace.size();
       RenderPass::coverBox(rc->lastLocalBounds, rc->lastStageMatrix, rc->lastMargin, stageSpace);

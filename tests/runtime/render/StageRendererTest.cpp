@@ -127,12 +127,80 @@ INSTANTIATE_TEST_SUITE_P(
                       Change{"shadowOnParent", [](World& w) {
                                w.group->setFilters({DropShadowFilter{.distance = 10, .blurX = 8, .blurY = 8}});
                              }},
+                      Change{"replaceChildAtTheSameIndex", [](World& w) {
+                               w.group->removeChild(w.a);
+                               w.group->addChildAt(disc(90, 120, 25, 0x00FFFF), 0);
+                             }},
+                      Change{"restackByAddingAgain", [](World& w) { w.group->addChild(w.a); }},
+                      Change{"appendStrokes", [](World& w) {
+                               w.a->graphics().lineStyle(4, 0x000000);
+                               w.a->graphics().moveTo(-60, -30);
+                               w.a->graphics().lineTo(70, 20);
+                             }},
+                      Change{"growTheLastPath", [](World& w) {
+                               w.a->graphics().lineStyle(4, 0x000000);
+                               w.a->graphics().moveTo(-60, -30);
+                               w.a->graphics().lineTo(0, 0);
+                               w.renderer.render(w.target);
+                               w.a->graphics().lineTo(70, -50);
+                             }},
+                      Change{"redrawGraphicsAfterAddingTo", [](World& w) {
+                               w.a->graphics().lineStyle(4, 0x000000);
+                               w.a->graphics().moveTo(-60, -30);
+                               w.a->graphics().lineTo(0, 0);
+                               w.renderer.render(w.target);
+                               w.a->graphics().clear();
+                               w.a->graphics().beginFill(0x000000);
+                               w.a->graphics().drawRect(0, 0, 30, 30);
+                               w.a->graphics().endFill();
+                             }},
                       Change{"moveInsideShadowedParent", [](World& w) {
                                w.group->setFilters({DropShadowFilter{.distance = 10, .blurX = 8, .blurY = 8}});
                                w.renderer.render(w.target);
                                w.a->setX(60);
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+double redrawnArea(const std::vector<Rect>& rects) {
+  double area = 0;
+  for (const auto& r : rects) area += r.width * r.height;
+  return area;
+}
+
+TEST(StageRenderer, AContainerChangeRedrawsOnlyTheChildrenThatCameOrWent) {
+  World w;
+  // A timeline frame that changed nothing to see draws nothing.
+  w.group->invalidate();
+  EXPECT_TRUE(w.renderer.render(w.target).empty());
+  // Taking one child away clears its place, not the whole group's.
+  w.group->removeChild(w.a);
+  double area = redrawnArea(w.renderer.render(w.target));
+  EXPECT_GT(area, 0);
+  EXPECT_LT(area, 1.5 * (90 * 1.5) * (90 * 1.5));
+  w.expectSameAsFullRedraw();
+  // A child taken away and another put in its place, in one frame.
+  w.group->removeChild(w.b);
+  w.group->addChild(w.a);
+  EXPECT_GT(redrawnArea(w.renderer.render(w.target)), 0);
+  w.expectSameAsFullRedraw();
+}
+
+TEST(StageRenderer, StrokesAddedToADrawingRedrawOnlyTheNewStrokes) {
+  World w;
+  auto trail = Shape::create();
+  w.stage->addChild(trail);
+  w.renderer.render(w.target);
+  double longest = 0;
+  for (int i = 0; i < 12; ++i) {
+    // Short dashes along a long line, as the scissors' trail grows under the pointer.
+    trail->graphics().lineStyle(2, 0x202020);
+    trail->graphics().moveTo(40 + i * 50, 300);
+    trail->graphics().lineTo(70 + i * 50, 300 + i * 4);
+    longest = std::max(longest, redrawnArea(w.renderer.render(w.target)));
+  }
+  EXPECT_LT(longest, 200.0 * 100) << "redrew the whole trail";
+  w.expectSameAsFullRedraw();
+}
 
 TEST(StageRenderer, SkipsObjectsOutsideTheRedrawnArea) {
   World w;
