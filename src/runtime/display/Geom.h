@@ -77,7 +77,8 @@ struct Matrix {
   /// Scale, then rotate by `degrees` clockwise on screen, then translate.
   static Matrix fromTransform(double x, double y, double sx, double sy, double degrees) {
     double r = degrees * (3.14159265358979323846 / 180.0);
-    double cs = std::cos(r), sn = std::sin(r);
+    // Most objects are unrotated; cos and sin of ±0 are exactly 1 and ±0.
+    double cs = r == 0 ? 1.0 : std::cos(r), sn = r == 0 ? r : std::sin(r);
     return {sx * cs, sx * sn, -sy * sn, sy * cs, x, y};
   }
   Point apply(const Point& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
