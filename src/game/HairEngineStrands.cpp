@@ -105,6 +105,12 @@ void HairEngine::updateHairDepth(const std::vector<std::shared_ptr<HairObject>>&
     for (size_t j = i; j > 0 && _hairsData[j - 1]->_depthScore > _hairsData[j]->_depthScore; --j)
       std::swap(_hairsData[j - 1], _hairsData[j]);
   }
+  // Only clips out of place move: after a stroke most strands already stand where they sort.
   auto hairs = clientsLayer("_hairsContainer");
-  for (int k = 0; k < static_cast<int>(_hairsData.size()); ++k) hairs->setChildIndex(_hairsData[k]->_clip, k);
+  const auto& stacked = hairs->children();
+  for (int k = 0; k < static_cast<int>(_hairsData.size()); ++k) {
+    const auto& clip = _hairsData[k]->_clip;
+    if (k < static_cast<int>(stacked.size()) && stacked[k] == clip) continue;
+    hairs->setChildIndex(clip, k);
+  }
 }

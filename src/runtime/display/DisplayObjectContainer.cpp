@@ -104,10 +104,12 @@ void DisplayObjectContainer::setChildIndex(const std::shared_ptr<DisplayObject>&
   if (index < 0 || index >= numChildren())
     throw std::out_of_range("setChildIndex: index " + std::to_string(index) + " out of range");
   if (cur == index) return;
-  auto keep = _children[cur];
-  _children.erase(_children.begin() + cur);
-  _children.insert(_children.begin() + index, keep);
-  keep->invalidate();
+  // One rotation of the span between the two places: no copies of the other children's
+  // pointers, which matters to a depth pass that restacks a hundred strands a tick.
+  auto first = _children.begin();
+  if (cur < index) std::rotate(first + cur, first + cur + 1, first + index + 1);
+  else std::rotate(first + index, first + cur, first + cur + 1);
+  _children[index]->invalidate();
 }
 
 void DisplayObjectContainer::swapChildren(const std::shared_ptr<DisplayObject>& a, const std::shared_ptr<DisplayObject>& b) {

@@ -88,13 +88,14 @@ void MovieClip::advanceFrame() {
 void MovieClip::applyKey(DisplayObject& o, const Placement& p, int frame, bool entering) {
   if (p.keys.empty()) return;
   // The key at or before this frame, and the next one for a motion tween.
+  // Keys ascend by frame, and animated strands have one per frame: a binary search.
   const PlacementKey* k = &p.keys.front();
   const PlacementKey* next = nullptr;
-  for (size_t i = 0; i < p.keys.size(); ++i) {
-    if (p.keys[i].frame <= frame) {
-      k = &p.keys[i];
-      next = i + 1 < p.keys.size() ? &p.keys[i + 1] : nullptr;
-    }
+  auto after = std::upper_bound(p.keys.begin(), p.keys.end(), frame,
+                                [](int f, const PlacementKey& key) { return f < key.frame; });
+  if (after != p.keys.begin()) {
+    k = &*(after - 1);
+    next = after != p.keys.end() ? &*after : nullptr;
   }
   bool onKey = k->frame == frame;
   bool tweening = k->tweenToNext && next;
