@@ -1,6 +1,7 @@
 #include "runtime/display/Stage.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 #include "runtime/display/MovieClip.h"
@@ -248,19 +249,30 @@ void Stage::clearTimeout(int id) {
   std::erase_if(_timers, [id](const Timer& t) { return t.id == id; });
 }
 
+namespace {
+
+// Every tick walks the whole tree, so this stays cheap: clips are containers, so leaves are
+// never cast; most clips are plain library clips, told by their exact type without a cast
+// search; and each clip costs one weak reference.
+using ClipRef = std::pair<std::weak_ptr<DisplayObject>, MovieClip*>;
+void collectClips(const DisplayObjectContainer& o, std::vector<ClipRef>& out) {
+  for (const auto& c : o.children()) {
+    if (!c->isContainer()) continue;
+    DisplayObject& d = *c;
+    auto* mc = typeid(d) == typeid(MovieClip) ? static_cast<MovieClip*>(&d) : dynamic_cast<MovieClip*>(&d);
+    if (mc) out.emplace_back(c, mc);
+    collectClips(static_cast<const DisplayObjectContainer&>(*c), out);
+  }
+}
+
+}  // namespace
+
 void Stage::advanceTimelines() {
   // Parents before children; the list is taken first so scripts may change the tree.
-  std::vector<std::weak_ptr<MovieClip>> clips;
-  std::function<void(const DisplayObject&)> walk = [&](const DisplayObject& o) {
-    if (!o.isContainer()) return;
-    for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) {
-      if (auto mc = std::dynamic_pointer_cast<MovieClip>(c)) clips.push_back(mc);
-      walk(*c);
-    }
-  };
-  walk(*this);
-  for (auto& w : clips)
-    if (auto mc = w.lock(); mc && mc->stage() == this) mc->advanceFrame();
+  std::vector<ClipRef> clips;
+  collectClips(*this, clips);
+  for (auto& [weak, mc] : clips)
+    if (auto keep = weak.lock(); keep && mc->stage() == this) mc->advanceFrame();
 }
 
 void Stage::tick() {
