@@ -315,9 +315,11 @@ Rect Graphics::bounds(bool withStrokes) const {
 
 bool Graphics::hitTest(double x, double y) const {
   cairo_t* cr = hitContext();
+  bool pathSet = false;
   for (const auto& p : paths()) {
     if (!p.strokeBounds.inflated(0.5).contains(x, y) && !p.fillBounds.contains(x, y)) continue;
     cairo_new_path(cr);
+    pathSet = true;
     appendPath(cr, p.cmds);
     if (p.fill) {
       cairo_set_fill_rule(cr, p.fill->evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
@@ -334,7 +336,8 @@ bool Graphics::hitTest(double x, double y) const {
       if (cairo_in_stroke(cr, x, y)) return true;
     }
   }
-  cairo_new_path(cr);
+  // Most tests miss every path's bounds and leave the context as they found it.
+  if (pathSet) cairo_new_path(cr);
   return false;
 }
 

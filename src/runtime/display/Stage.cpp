@@ -81,9 +81,16 @@ namespace {
 std::shared_ptr<DisplayObject> findTarget(const std::shared_ptr<DisplayObjectContainer>& c, const Matrix& toStage,
                                           double sx, double sy) {
   const auto& kids = c->children();
+  const bool takesContentHits = c->mouseEnabled();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
     const auto& child = *it;
     if (!child->visible() || child->isMask()) continue;
+    // Children that can yield no target are passed over before any geometry: the hair's
+    // hundreds of inert strand clips are walked twice a tick.
+    if (!child->isInteractive() ? !takesContentHits
+        : child->isContainer()  ? !child->mouseEnabled() && !static_cast<DisplayObjectContainer&>(*child).mouseChildren()
+                                : !child->mouseEnabled())
+      continue;
     Matrix m = child->matrix().then(toStage);
     if (m.determinant() == 0) continue;  // scaled to nothing
     if (child->mask() && !child->mask()->hitTestPoint(sx, sy, true)) continue;
