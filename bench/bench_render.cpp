@@ -248,6 +248,7 @@ void BM_StylingTick(benchmark::State& state) {
   cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1920, 1080);
   r.render(target);
   size_t i = 0;
+  double area = 0;
   for (auto _ : state) {
     for (int k = 0; k < 3; ++k) {
       auto& s = scene.strands[(i * 7 + k * 31) % scene.strands.size()];
@@ -255,8 +256,9 @@ void BM_StylingTick(benchmark::State& state) {
     }
     ++i;
     scene.stage->tick();
-    benchmark::DoNotOptimize(r.render(target));
+    for (const auto& d : r.render(target)) area += d.width * d.height;
   }
+  state.counters["redrawn_px"] = benchmark::Counter(area, benchmark::Counter::kAvgIterations);
   cairo_surface_destroy(target);
 }
 BENCHMARK(BM_StylingTick)->ArgNames({"gradients"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

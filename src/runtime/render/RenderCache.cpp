@@ -4,10 +4,58 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace rt {
 
+namespace {
+
+// Every render cache holding an automatic picture, to keep their memory within bounds.
+std::unordered_set<RenderCache*>& holders() {
+  static std::unordered_set<RenderCache*> h;
+  return h;
+}
+size_t heldBytes = 0;
+
+size_t pictureBytes(cairo_surface_t* s) {
+  return static_cast<size_t>(cairo_image_surface_get_stride(s)) * static_cast<size_t>(cairo_image_surface_get_height(s));
+}
+
+}  // namespace
+
+void RenderCache::dropAutoPicture() {
+  if (!autoPicture) return;
+  heldBytes -= pictureBytes(autoPicture);
+  holders().erase(this);
+  cairo_surface_destroy(autoPicture);
+  autoPicture = nullptr;
+}
+
+size_t RenderCache::autoPictureBytes() { return heldBytes; }
+
+bool RenderCache::makeRoomForAutoPicture(size_t bytes, size_t limit, uint64_t before) {
+  if (bytes > limit) return false;
+  if (heldBytes + bytes <= limit) return true;
+  std::vector<RenderCache*> idle;
+  for (RenderCache* rc : holders())
+    if (rc->autoUsedAt < before) idle.push_back(rc);
+  std::sort(idle.begin(), idle.end(), [](const RenderCache* a, const RenderCache* b) { return a->autoUsedAt < b->autoUsedAt; });
+  for (RenderCache* rc : idle) {
+    if (heldBytes + bytes <= limit) break;
+    rc->dropAutoPicture();
+  }
+  return heldBytes + bytes <= limit;
+}
+
+void RenderCache::setAutoPicture(cairo_surface_t* s) {
+  dropAutoPicture();
+  autoPicture = s;
+  heldBytes += pictureBytes(s);
+  holders().insert(this);
+}
+
 RenderCache::~RenderCache() {
+  dropAutoPicture();
   if (bitmap) cairo_surface_destroy(bitmap);
   if (tinted) cairo_surface_destroy(tinted);
   clearGradients();

@@ -91,6 +91,33 @@ struct RenderCache {
   };
   Snapshot snapshot;
 
+  // A picture of a subtree that has stayed the same for a few frames, made by the stage
+  // renderer on its own and shown instead of drawing the subtree while the subtree's
+  // version, device matrix, colour transform and antialiasing stay the same.
+  cairo_surface_t* autoPicture = nullptr;
+  Rect autoArea;  // device pixels the picture covers
+  std::vector<Rect> autoPieces;  // bands of it that hold anything, in device pixels
+  Matrix autoMatrix;
+  ColorTransform autoCt;
+  int autoAntialias = -1;
+  uint64_t autoMadeAt = 0, autoUsedAt = 0;  // frames of the renderers' shared count
+  uint64_t stableVersion = 0, stableSince = 0;
+  int autoMisses = 0;  // pictures dropped soon after being made; each doubles the wait
+  // Whether the subtree may be drawn apart from what is below it (no blend modes but normal,
+  // no masks), and how much it draws, for one subtree version.
+  uint64_t safeVersion = 0;
+  bool safe = false;
+  size_t complexity = 0;
+  /// Takes `s` (an image surface) as the automatic picture, freeing the one before.
+  void setAutoPicture(cairo_surface_t* s);
+  /// Frees the automatic picture.
+  void dropAutoPicture();
+  /// Bytes held by all automatic pictures.
+  static size_t autoPictureBytes();
+  /// Frees the automatic pictures least recently shown, not shown since `before`, until
+  /// `bytes` more fit under `limit`. False when they cannot be made to fit.
+  static bool makeRoomForAutoPicture(size_t bytes, size_t limit, uint64_t before);
+
   /// Drops the gradient patterns (the graphics changed).
   void clearGradients();
 };

@@ -24,6 +24,13 @@ constexpr double AA_MARGIN = 2;
 constexpr int MAX_DEPTH = 256;
 // A cached picture larger than this (in pixels) is not kept.
 constexpr double MAX_CACHE_PIXELS = 4096.0 * 4096.0;
+// Automatic pictures: a subtree gets one once it has been drawn the same way for this many
+// frames, if it covers at least this many pixels and draws enough to be worth it. All of
+// them together stay within the memory limit (least recently shown go first).
+constexpr uint64_t AUTO_STABLE_FRAMES = 3;
+constexpr double AUTO_MIN_PIXELS = 64 * 64;
+constexpr size_t AUTO_MIN_COMPLEXITY = 16;
+constexpr size_t AUTO_MAX_BYTES = size_t{48} << 20;
 
 bool usable(const Matrix& m) {
   return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
@@ -200,7 +207,15 @@ RenderPass::RenderPass(cairo_t* cr, double scaleX, double scaleY)
   cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
   cairo_restore(cr);
   _box = Rect{x1, y1, x2 - x1, y2 - y1}.intersected({-16384, -16384, 32768, 32768});
+  _screen = _box;
+  if (cairo_surface_get_type(_target) == CAIRO_SURFACE_TYPE_IMAGE)
+    _screen = {0, 0, double(cairo_image_surface_get_width(_target)), double(cairo_image_surface_get_height(_target))};
   setQuality(StageQuality::High);
+}
+
+void RenderPass::setAutoCaching(uint64_t frame, double budgetPixels) {
+  _autoFrame = frame;
+  _autoBudget = budgetPixels;
 }
 
 RenderPass::RenderPass(const RenderPass& parent, cairo_t* cr, double ox, double oy, double w, double h)
@@ -424,7 +439,7 @@ void RenderPass::visit(const DisplayObject& o, const Matrix& toDevice, const Col
   bool effects = (o.mask() && o.mask().get() != &o) || !o.filters().empty() || o.blendMode() != BlendMode::Normal ||
                  o.cacheAsBitmap();
   if (effects) drawWithEffects(o, toDevice, m, ct, device);
-  else drawBody(o, toDevice, m, ct);
+  else if (!_autoFrame || !o.parentRaw() || !drawAutoPicture(o, toDevice, m, ct, device, rc)) drawBody(o, toDevice, m, ct);
   --_depth;
 }
 
@@ -625,6 +640,150 @@ void RenderPass::drawScale9(const DisplayObject& o, const Matrix& parent, const 
       cairo_restore(_cr);
     }
   }
+}
+
+// --- automatic pictures of subtrees that stay the same -----------------------------------------
+
+bool RenderPass::autoSafe(const DisplayObject& o) {
+  RenderCache& rc = const_cast<DisplayObject&>(o).ensureRenderCache();
+  if (rc.safeVersion == o.subtreeVersion()) return rc.safe;
+  // Drawn apart and laid over what is below, a subtree looks the same as drawn in place
+  // only when everything in it is laid over (normal blending), and a mask of it may stand
+  // anywhere in the tree, so masked objects are left out too.
+  bool safe = !o.mask() && (o.blendMode() == BlendMode::Normal || o.blendMode() == BlendMode::Layer);
+  size_t complexity = 0;
+  if (const Graphics* g = o.graphicsIfAny())
+    for (const auto& p : g->paths())
+      complexity += p.cmds.size() + (p.line ? 16 : 0) + ((p.fill && p.fill->gradient) || (p.line && p.line->gradient) ? 16 : 0);
+  if (dynamic_cast<const TextField*>(&o) || dynamic_cast<const Bitmap*>(&o)) complexity += 64;
+  if (o.isContainer())
+    for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) {
+      safe = autoSafe(*c) && safe;
+      complexity += c->ensureRenderCache().complexity;
+    }
+  rc.safe = safe;
+  rc.complexity = complexity;
+  rc.safeVersion = o.subtreeVersion();
+  return safe;
+}
+
+namespace {
+
+// Rows per band of a picture: a long turned strand fills little of its bounding box, and
+// laying only the bands' filled spans over the screen saves most of the work.
+constexpr int PICTURE_BAND = 16;
+
+/// The spans of `picture` (placed at `at`) that hold any pixel, band by band.
+std::vector<Rect> filledBands(cairo_surface_t* picture, const Rect& at) {
+  std::vector<Rect> bands;
+  cairo_surface_flush(picture);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+  int stride = cairo_image_surface_get_stride(picture);
+  for (int y0 = 0; y0 < h; y0 += PICTURE_BAND) {
+    int y1 = std::min(h, y0 + PICTURE_BAND), lo = w, hi = -1;
+    for (int y = y0; y < y1; ++y) {
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+      int x = 0;
+      while (x < lo && !(row[x] >> 24)) ++x;
+      lo = std::min(lo, x);
+      int r = w - 1;
+      while (r > hi && !(row[r] >> 24)) --r;
+      hi = std::max(hi, r);
+    }
+    if (hi < lo) continue;
+    Rect band{at.x + lo, at.y + y0, double(hi - lo + 1), double(y1 - y0)};
+    // A band as wide as the one above it joins it.
+    if (!bands.empty() && bands.back().x == band.x && bands.back().width == band.width &&
+        bands.back().bottom() == band.y)
+      bands.back().height += band.height;
+    else
+      bands.push_back(band);
+  }
+  return bands;
+}
+
+void dropPicturesBelow(const DisplayObject& o) {
+  if (!o.isContainer()) return;
+  for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) {
+    if (RenderCache* rc = c->renderCache()) rc->dropAutoPicture();
+    dropPicturesBelow(*c);
+  }
+}
+
+}  // namespace
+
+bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, const Matrix& m,
+                                 const ColorTransform& ct, const Rect& device, RenderCache& rc) {
+  // The picture stands for the subtree only while it would be drawn exactly the same way:
+  // the same version, matrix (so its children's recorded places stay right), tint and
+  // antialiasing. Any change drops it and starts the wait again.
+  bool same = rc.stableVersion == o.subtreeVersion() && rc.autoMatrix == m && rc.autoCt == ct &&
+              rc.autoAntialias == _antialias;
+  if (!same) {
+    if (rc.autoPicture && _autoFrame - rc.autoMadeAt < AUTO_STABLE_FRAMES * 4)
+      rc.autoMisses = std::min(rc.autoMisses + 1, 5);
+    rc.dropAutoPicture();
+    rc.stableVersion = o.subtreeVersion();
+    rc.autoMatrix = m;
+    rc.autoCt = ct;
+    rc.autoAntialias = _antialias;
+    rc.stableSince = _autoFrame;
+    return false;
+  }
+  if (rc.autoPicture) {
+    rc.autoUsedAt = _autoFrame;
+    showPicture(rc.autoPicture, rc.autoArea, rc.autoPieces);
+    return true;
+  }
+  if (_autoFrame - rc.stableSince < (AUTO_STABLE_FRAMES << rc.autoMisses)) return false;
+  Rect area = device.roundedOut().intersected(_screen);
+  double pixels = area.width * area.height;
+  if (area.isEmpty() || pixels < AUTO_MIN_PIXELS || pixels > _autoBudget) return false;
+  if (!autoSafe(o) || rc.complexity < AUTO_MIN_COMPLEXITY) return false;
+  size_t bytes = static_cast<size_t>(area.width) * 4 * static_cast<size_t>(area.height);
+  if (!RenderCache::makeRoomForAutoPicture(bytes, AUTO_MAX_BYTES, _autoFrame - 1)) return false;
+  _autoBudget -= pixels;
+  cairo_surface_t* picture = renderLayer(o, parent, m, ct, area);
+  if (!picture) return false;
+  // What is inside is drawn from this picture now.
+  dropPicturesBelow(o);
+  rc.setAutoPicture(picture);
+  rc.autoArea = area;
+  rc.autoPieces = filledBands(picture, area);
+  rc.autoMadeAt = rc.autoUsedAt = _autoFrame;
+  showPicture(picture, area, rc.autoPieces);
+  return true;
+}
+
+void RenderPass::showPicture(cairo_surface_t* picture, const Rect& at, const std::vector<Rect>& pieces) {
+  // Only the filled bands, and of them only what is being redrawn: whole pixels, which
+  // Cairo lays over without a mask.
+  bool any = false;
+  cairo_save(_cr);
+  cairo_identity_matrix(_cr);
+  cairo_new_path(_cr);
+  for (const auto& p : pieces) {
+    Rect r = p.intersected(_box);
+    if (r.isEmpty()) continue;
+    if (_cull.empty()) {
+      cairo_rectangle(_cr, r.x, r.y, r.width, r.height);
+      any = true;
+      continue;
+    }
+    for (const auto& c : _cull) {
+      Rect piece = r.intersected(c);
+      if (piece.isEmpty()) continue;
+      cairo_rectangle(_cr, piece.x, piece.y, piece.width, piece.height);
+      any = true;
+    }
+  }
+  if (any) {
+    cairo_set_source_surface(_cr, picture, at.x, at.y);
+    cairo_fill(_cr);
+  }
+  cairo_new_path(_cr);
+  cairo_restore(_cr);
 }
 
 // --- layers: blend modes, masks, filters, bitmap caching ------------------------------------

@@ -17,6 +17,8 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace rt {
 
+struct RenderCache;
+
 class RenderPass {
  public:
   /// Draws onto `cr` (its current clip and surface are kept; matrices are set per object
@@ -34,6 +36,10 @@ class RenderPass {
   void setQuality(StageQuality q);
   /// Whether bitmaps may be smoothed at all (BitmapData::draw's smoothing argument).
   void setSmoothing(bool s) { _smoothing = s; }
+  /// Lets this pass keep pictures of subtrees that stayed the same for a few frames and
+  /// show them instead of drawing the subtrees; `frame` counts the renderers' frames (from
+  /// 1), `budgetPixels` limits how many pixels of new pictures this pass may make.
+  void setAutoCaching(uint64_t frame, double budgetPixels);
   /// The object with the keyboard focus (its text field shows the caret).
   void setFocus(const DisplayObject* f) { _focus = f; }
 
@@ -75,6 +81,10 @@ class RenderPass {
   cairo_surface_t* renderMask(const DisplayObject& o, const Matrix& m, const Rect& area);
   void applyFilters(cairo_surface_t*& layer, const std::vector<DropShadowFilter>& filters) const;
   void setMatrix(const Matrix& m);
+  bool drawAutoPicture(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
+                       const Rect& device, RenderCache& rc);
+  void showPicture(cairo_surface_t* picture, const Rect& at, const std::vector<Rect>& pieces);
+  static bool autoSafe(const DisplayObject& o);
 
   cairo_t* _cr;
   cairo_surface_t* _target;
@@ -89,7 +99,10 @@ class RenderPass {
   const DisplayObject* _focus = nullptr;
   std::vector<const DisplayObject*> _activeMasks;  // masks being drawn, against cycles
   int _depth = 0;
-  int _childIndex = -1;  // index of the object drawObject is given within its parent, when known
+  int _childIndex = -1;
+  uint64_t _autoFrame = 0;  // 0: no automatic pictures in this pass
+  double _autoBudget = 0;
+  Rect _screen;  // the target's whole area  // index of the object drawObject is given within its parent, when known
   size_t _skipped = 0;
 };
 

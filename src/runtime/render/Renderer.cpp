@@ -213,8 +213,14 @@ bool StageRenderer::checkTarget(cairo_surface_t* target) {
 }
 
 void StageRenderer::draw(cairo_t* cr, std::vector<Rect> cull) {
+  // One count for every renderer: automatic pictures are shared out by when they were shown.
+  static uint64_t frames = 0;
   Matrix s = stageToDevice();
   RenderPass pass(cr, s.a, s.d);
+  // A redraw of part of the screen makes at most a screenful of new pictures, so that a
+  // frame of play never waits long for them; a whole redraw draws everything anyway.
+  ++frames;
+  if (_autoPictures) pass.setAutoCaching(frames, cull.empty() ? 1e18 : double(_w) * _h);
   pass.setQuality(_stage.quality());
   pass.setRecording(s.inverted());
   pass.setFocus(_stage.focus().get());

@@ -31,6 +31,9 @@ class StageRenderer {
   /// Draws everything, whatever changed. Only one renderer per stage should call render or
   /// renderAll: they record where each object was drawn, to know what to clear next time.
   void renderAll(cairo_surface_t* target);
+  /// Whether subtrees that stay the same are kept as pictures and shown from them (on by
+  /// default; off draws every object every time, for comparisons).
+  void setAutoPictures(bool on) { _autoPictures = on; }
   /// Objects skipped by the last render because they missed the redrawn area (for tests).
   size_t lastSkipped() const { return _skipped; }
 
@@ -41,6 +44,7 @@ class StageRenderer {
   int _w, _h;
   size_t _skipped = 0;
   bool _needFull = true;
+  bool _autoPictures = true;
   cairo_surface_t* _lastTarget = nullptr;
 };
 

@@ -1,0 +1,192 @@
+// Pictures the stage renderer keeps of subtrees that stay the same: they are made after a
+// few frames, shown instead of drawing, give the same pixels as drawing, and are dropped
+// when the subtree, its place on the device or its tint changes.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/render/RenderCache.h"
+#include "runtime/render/Renderer.h"
+
+using namespace rt;
+
+namespace {
+
+std::shared_ptr<Shape> blob(double x, double y, double r, uint32_t rgb, double alpha = 1) {
+  auto s = Shape::create();
+  auto& g = s->graphics();
+  g.lineStyle(3, 0x302010);
+  g.beginFill(rgb, alpha);
+  g.drawEllipse(-r, -r * 0.6, 2 * r, 1.2 * r);
+  g.endFill();
+  g.beginFill(0xFFFFFF, 0.5);
+  g.drawCircle(r * 0.3, -r * 0.2, r * 0.25);
+  g.endFill();
+  s->setPosition(x, y);
+  return s;
+}
+
+struct Surface {
+  cairo_surface_t* s;
+  Surface(int w, int h) : s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
+  ~Surface() { cairo_surface_destroy(s); }
+  operator cairo_surface_t*() const { return s; }
+};
+
+/// A static panel of overlapping, tinted, half-transparent shapes, and a pointer that moves
+/// over it every frame, so the panel is redrawn under it again and again.
+struct World {
+  std::shared_ptr<Stage> stage = Stage::create();
+  // The panel's parent, which changes every frame (the pointer is in it): never a picture.
+  std::shared_ptr<Sprite> holder = Sprite::create();
+  std::shared_ptr<Sprite> panel = Sprite::create();
+  std::shared_ptr<Sprite> inner = Sprite::create();
+  std::shared_ptr<Shape> leaf = blob(40, 30, 50, 0x4060C0, 0.7);
+  std::shared_ptr<Shape> pointer = blob(0, 0, 12, 0xFF4080);
+  StageRenderer renderer{*stage};
+  Surface target{1080, 720};
+  int frame = 0;
+
+  World() {
+    for (int i = 0; i < 6; ++i) panel->addChild(blob(60 + i * 45, 80 + (i % 2) * 40, 40, 0x202020 + i * 0x101010, 0.8));
+    inner->addChild(leaf);
+    inner->addChild(blob(90, 60, 30, 0x000000));
+    ColorTransform dye;
+    dye.redOffset = 200;
+    dye.greenOffset = 120;
+    inner->setColorTransform(dye);
+    inner->setAlpha(0.8);
+    inner->setPosition(120, 160);
+    panel->addChild(inner);
+    auto label = TextField::create();
+    label->setText("Snip & Style");
+    label->setPosition(80, 250);
+    panel->addChild(label);
+    panel->setPosition(100.5, 60.25);
+    holder->addChild(panel);
+    holder->addChild(pointer);
+    stage->addChild(holder);
+    renderer.setDeviceSize(1080, 720);
+    renderer.render(target);
+  }
+  /// One frame of play: the pointer moves on over the panel.
+  void step() {
+    ++frame;
+    pointer->setPosition(120 + (frame % 12) * 25, 120 + (frame % 5) * 30);
+    stage->tick();
+    renderer.render(target);
+  }
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) step();
+  }
+  bool hasPicture(const DisplayObject& o) const { return o.renderCache() && o.renderCache()->autoPicture; }
+  void expectSameAsDrawing() {
+    Surface drawn(1080, 720);
+    StageRenderer plain(*stage);
+    plain.setAutoPictures(false);
+    plain.setDeviceSize(1080, 720);
+    plain.renderAll(drawn);
+    auto d = rendertest::compareSurfaces(target, drawn, 32);
+    EXPECT_EQ(d.differing, 0) << "largest difference " << d.largest;
+    // Laying a picture over rounds a little differently from drawing in place.
+    EXPECT_LE(rendertest::compareSurfaces(target, drawn, 3).differing, 1080 * 720 / 200);
+  }
+};
+
+TEST(AutoPicture, AStaticSubtreeIsShownFromAPictureThatLooksTheSameAsDrawing) {
+  World w;
+  w.steps(8);
+  EXPECT_TRUE(w.hasPicture(*w.panel));
+  EXPECT_FALSE(w.hasPicture(*w.pointer));  // they change every frame
+  EXPECT_FALSE(w.hasPicture(*w.holder));
+  EXPECT_GT(RenderCache::autoPictureBytes(), 0u);
+  w.expectSameAsDrawing();
+}
+
+struct Change {
+  const char* name;
+  void (*apply)(World&);
+};
+
+class AutoPictureChange : public ::testing::TestWithParam<Change> {};
+
+TEST_P(AutoPictureChange, RedrawsTheSameAsDrawingAndPicturesComeBack) {
+  World w;
+  w.steps(8);
+  ASSERT_TRUE(w.hasPicture(*w.panel));
+  GetParam().apply(w);
+  w.step();
+  w.expectSameAsDrawing();
+  // Once it stays the same again, a new picture takes over, and still looks right.
+  w.steps(12);
+  w.expectSameAsDrawing();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, AutoPictureChange,
+    ::testing::Values(Change{"moveADeepChild", [](World& w) { w.leaf->setX(70); }},
+                      Change{"recolourADeepChild", [](World& w) {
+                               ColorTransform ct;
+                               ct.blueOffset = 90;
+                               w.leaf->setColorTransform(ct);
+                             }},
+                      Change{"addToTheDrawing", [](World& w) {
+                               w.leaf->graphics().lineStyle(4, 0x00A000);
+                               w.leaf->graphics().moveTo(-40, 0);
+                               w.leaf->graphics().lineTo(60, 10);
+                             }},
+                      Change{"removeAChild", [](World& w) { w.panel->removeChildAt(0); }},
+                      Change{"moveThePanelByPartOfAPixel", [](World& w) { w.panel->setX(101.2); }},
+                      Change{"moveItsParentByPartOfAPixel", [](World& w) { w.holder->setY(0.4); }},
+                      Change{"moveItsParentByWholePixels", [](World& w) { w.holder->setX(30); }},
+                      Change{"tintItsParent", [](World& w) {
+                               ColorTransform ct;
+                               ct.redMultiplier = 0.5;
+                               w.holder->setColorTransform(ct);
+                             }},
+                      Change{"fadeItsParent", [](World& w) { w.holder->setAlpha(0.5); }},
+                      Change{"lowerTheQuality", [](World& w) { w.stage->setQuality(StageQuality::Low); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AutoPicture, SubtreesThatDependOnWhatIsBelowAreAlwaysDrawn) {
+  World w;
+  // Erasing inside a picture would erase the picture, not the screen below it.
+  auto hole = blob(60, 40, 20, 0x000000);
+  hole->setBlendMode(BlendMode::Erase);
+  w.inner->addChild(hole);
+  auto masked = blob(200, 100, 40, 0x80FF80);
+  auto window = blob(200, 100, 25, 0x000000);
+  w.panel->addChild(window);
+  masked->setMask(window);
+  auto maskedGroup = Sprite::create();
+  maskedGroup->addChild(masked);
+  w.panel->addChild(maskedGroup);
+  w.steps(10);
+  EXPECT_FALSE(w.hasPicture(*w.panel));
+  EXPECT_FALSE(w.hasPicture(*w.inner));
+  EXPECT_FALSE(w.hasPicture(*maskedGroup));
+  w.expectSameAsDrawing();
+}
+
+TEST(AutoPicture, PicturesAreFreedWithTheirObjects) {
+  size_t before = RenderCache::autoPictureBytes();
+  {
+    World w;
+    w.steps(8);
+    EXPECT_GT(RenderCache::autoPictureBytes(), before);
+  }
+  EXPECT_EQ(RenderCache::autoPictureBytes(), before);
+}
+
+TEST(AutoPicture, SwitchedOffNothingIsKept) {
+  size_t before = RenderCache::autoPictureBytes();
+  World w;
+  w.renderer.setAutoPictures(false);
+  w.steps(8);
+  EXPECT_FALSE(w.hasPicture(*w.panel));
+  EXPECT_EQ(RenderCache::autoPictureBytes(), before);
+}
+
+}  // namespace
