@@ -14,9 +14,10 @@ namespace {
 constexpr int FRAME_PRELOAD = 10, FRAME_SPLASH = 29, FRAME_MENU_A = 35, FRAME_MENU_B = 39, FRAME_PREPLAY = 43,
               FRAME_PLAY = 51;
 
-// The engine's children that a saved or printed picture leaves out, in this order.
-const char* const OUTPUT_HIDDEN[] = {"_toolCursor", "_nextBtn", "_backBtn", "_undoBtn",
-                                     "_exitBtn",    "logoQV",   "_btnContainer", "showSavePrint"};
+// The engine's children that a saved or printed picture leaves out, in this order. The
+// hairstyle editor's small console is left out too: it is a tool of ours, not of the look.
+const char* const OUTPUT_HIDDEN[] = {"_toolCursor", "_nextBtn",       "_backBtn",      "_undoBtn",       "_exitBtn",
+                                     "logoQV",      "_btnContainer", "showSavePrint", "_editorConsole"};
 
 void playMusic(rt::DisplayObject& root, std::optional<double> volume) {
   auto o = std::make_shared<SoundOptions>();

@@ -113,13 +113,13 @@ TEST(Main, OutputHooksLayTheWatermarkAndHideTheControls) {
     ASSERT_TRUE(mark);
     EXPECT_EQ(engine->getChildIndex(mark.get()), engine->numChildren() - 1);
     EXPECT_EQ(mark->child<rt::MovieClip>("_inside")->currentLabel(), std::string(language) == "ro" ? "ro" : "");
-    for (const char* name : {"_toolCursor", "_backBtn", "_exitBtn", "logoQV", "_btnContainer", "showSavePrint"}) {
+    for (const char* name : {"_toolCursor", "_backBtn", "_exitBtn", "logoQV", "_btnContainer", "showSavePrint", "_editorConsole"}) {
       ASSERT_TRUE(engine->getChildByName(name)) << name;
       EXPECT_FALSE(engine->getChildByName(name)->visible()) << name;
     }
     g.root->onEndOutput();
     EXPECT_FALSE(engine->getChildByName("_watermark"));
-    for (const char* name : {"_toolCursor", "_backBtn", "_exitBtn", "logoQV", "_btnContainer", "showSavePrint"})
+    for (const char* name : {"_toolCursor", "_backBtn", "_exitBtn", "logoQV", "_btnContainer", "showSavePrint", "_editorConsole"})
       EXPECT_TRUE(engine->getChildByName(name)->visible()) << name;
   }
 }
@@ -133,4 +133,19 @@ TEST(Main, GameOverSceneHasNoQuitButton) {
   EXPECT_EQ(g.toolbar(), (std::vector<std::string>{"save", "print", "sound", "fb"}));
   engine->gotoPrevScene();
   EXPECT_EQ(g.toolbar(), (std::vector<std::string>{"save", "print", "sound", "quit", "fb"}));
+}
+
+TEST(Main, GoingBackFromTheGameOverSceneLeavesItsButtonBehind) {
+  Game g;
+  g.pressPlay();
+  auto engine = g.root->gameEngine();
+  engine->gotoNextScene();
+  engine->gotoNextScene();
+  ASSERT_TRUE(engine->getChildByName("_btnContainer"));
+  engine->gotoPrevScene();
+  EXPECT_FALSE(engine->getChildByName("_btnContainer"));
+  engine->gotoNextScene();
+  auto container = engine->child<rt::DisplayObjectContainer>("_btnContainer");
+  ASSERT_TRUE(container);
+  EXPECT_EQ(container->numChildren(), 1);
 }

@@ -163,7 +163,7 @@ class Checker:
                 if n in names:
                     self.fail("HairEngine %s: %s should not be there" % (label, n))
             if label != "preview":
-                for n in ("_scissorsTracings", "_editorConsole", "logoQV", "_btnContainer"):
+                for n in ("_scissorsTracings", "_editorConsole", "logoQV") + (("_btnContainer",) if label == "scene3" else ()):
                     if n not in names:
                         self.fail("HairEngine %s: no %s" % (label, n))
             # presses over the head must reach _hitArea; palettes and buttons sit above it

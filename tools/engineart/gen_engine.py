@@ -309,10 +309,12 @@ def engine_symbol():
         use("HairEngineClients", "_clients"),
         g([], name="_scissorsTracings", transform=HEAD),
         hit,
-        layer("chrome", [frame(1, [editor_console(), use("LogoQV", "logoQV", tr(136, 28)),
-                                   g([], name="_btnContainer",
-                                     transform=tr(BTN_CENTRE[0] - 1000, BTN_CENTRE[1] - 1000))]),
-                         frame(4, [])]),
+        layer("chrome", [frame(1, [editor_console(), use("LogoQV", "logoQV", tr(136, 28))]), frame(4, [])]),
+        # The game-over button lives only on scene 3: going back leaves it behind.
+        layer("gameover", [frame(1, []),
+                           frame(3, [g([], name="_btnContainer",
+                                       transform=tr(BTN_CENTRE[0] - 1000, BTN_CENTRE[1] - 1000))]),
+                           frame(4, [])]),
         layer("palette", [frame(1, scene1_palette()), frame(2, scene2_palette()), frame(3, scene3_decor()),
                           frame(4, [])]),
         layer("buttons", [

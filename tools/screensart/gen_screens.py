@@ -11,6 +11,7 @@ hair engine alone: it brings its own backdrop). The menu keeps the Play button's
 
 Titles are lettered as outlines from Quicksand Bold (needs python3-fonttools).
 """
+from xml.sax.saxutils import escape
 import os
 import sys
 
@@ -282,9 +283,9 @@ def watermark_badge(name, url):
            S.circle(x + 24, y + h / 2, 17, S.PINK, BROWN, 1.6, ' fill-opacity="0.9"'),
            S.scissors(x + 26, y + h / 2, 0.5, 90, S.BUTTER, S.WHITE),
            '<text x="%s" y="%s" font-family="Quicksand" font-size="17" font-weight="bold" fill="%s">%s</text>'
-           % (fmt(x + 48), fmt(y + 3), BROWN, name),
+           % (fmt(x + 48), fmt(y + 3), BROWN, escape(name)),
            '<text x="%s" y="%s" font-family="Quicksand Medium" font-size="12" fill="%s">%s</text>'
-           % (fmt(x + 48), fmt(y + 25), BROWN, url)]
+           % (fmt(x + 48), fmt(y + 25), BROWN, escape(url))]
     return out
 
 
