@@ -3,7 +3,9 @@
 // scissors picked. A stroke frame moves the pointer one step along a cut across the hair
 // and redraws what changed (the dashed trail, the cursor, whatever the engine touched) at
 // 1920 × 1080; the goal is 10 ms. The full redraws draw the whole screen at 1920 × 1080 and
-// at the default window size, 1080 × 720.
+// at the default window size, 1080 × 720. pictures:1 is the game's renderer, which shows
+// what stayed the same from pictures it keeps; pictures:0 draws every object every time
+// (a full redraw then costs what the first frame of a screen costs).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -105,6 +107,7 @@ void BM_PlayStrokeFrame(benchmark::State& state) {
   int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   PlayScreen p;
   rt::StageRenderer r(*p.stage);
+  r.setAutoPictures(state.range(2) != 0);
   r.setDeviceSize(w, h);
   Target target(w, h);
   r.render(target.surface);
@@ -138,12 +141,18 @@ void BM_PlayStrokeFrame(benchmark::State& state) {
   }
   state.counters["redrawn_px"] = benchmark::Counter(area, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PlayStrokeFrame)->ArgNames({"w", "h"})->Args({1920, 1080})->Args({1080, 720})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayStrokeFrame)
+    ->ArgNames({"w", "h", "pictures"})
+    ->Args({1920, 1080, 1})
+    ->Args({1080, 720, 1})
+    ->Args({1920, 1080, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PlayFullRedraw(benchmark::State& state) {
   int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   PlayScreen p;
   rt::StageRenderer r(*p.stage);
+  r.setAutoPictures(state.range(2) != 0);
   r.setDeviceSize(w, h);
   Target target(w, h);
   r.renderAll(target.surface);
@@ -152,7 +161,13 @@ void BM_PlayFullRedraw(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_PlayFullRedraw)->ArgNames({"w", "h"})->Args({1920, 1080})->Args({1080, 720})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayFullRedraw)
+    ->ArgNames({"w", "h", "pictures"})
+    ->Args({1920, 1080, 1})
+    ->Args({1080, 720, 1})
+    ->Args({1920, 1080, 0})
+    ->Args({1080, 720, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

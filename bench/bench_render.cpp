@@ -1,9 +1,11 @@
 // Renderer speed on a scene shaped like the play screen: 100 turned and scaled strands of
 // about 30 segments with gradient fills (or, as the game draws them, solid fills with a
 // highlight), 60 head shapes, 30 interface shapes and 5 text fields. The floor is a plain
-// Cairo loop over the same flattened paths and patterns; the runtime should stay within
-// 1.2× of it, a 1920 × 1080 frame within 8 ms, and a tick without changes should draw
-// nothing. A styling tick (three strands change) measures what a frame of play costs.
+// Cairo loop over the same flattened paths and patterns; drawing everything (pictures:0)
+// should stay within 1.2× of it, a 1920 × 1080 frame within 8 ms, and a tick without
+// changes should draw nothing. A styling tick (three strands change) measures what a frame
+// of play costs. With pictures:1 the renderer shows subtrees that stayed the same from the
+// pictures it keeps of them, as in the game; pictures:0 draws every object every time.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -198,6 +200,7 @@ void BM_RuntimeFullRedraw(benchmark::State& state) {
   int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   PlayScene scene(state.range(2) != 0);
   StageRenderer r(*scene.stage);
+  r.setAutoPictures(state.range(3) != 0);
   r.setDeviceSize(w, h);
   cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   r.renderAll(target);
@@ -208,11 +211,13 @@ void BM_RuntimeFullRedraw(benchmark::State& state) {
   cairo_surface_destroy(target);
 }
 BENCHMARK(BM_RuntimeFullRedraw)
-    ->ArgNames({"w", "h", "gradients"})
-    ->Args({720, 480, 1})
-    ->Args({1920, 1080, 1})
-    ->Args({720, 480, 0})
-    ->Args({1920, 1080, 0})
+    ->ArgNames({"w", "h", "gradients", "pictures"})
+    ->Args({720, 480, 1, 0})
+    ->Args({1920, 1080, 1, 0})
+    ->Args({720, 480, 0, 0})
+    ->Args({1920, 1080, 0, 0})
+    ->Args({1920, 1080, 1, 1})
+    ->Args({1920, 1080, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
 void BM_PlainCairoFloor(benchmark::State& state) {
@@ -244,6 +249,7 @@ BENCHMARK(BM_PlainCairoFloor)
 void BM_StylingTick(benchmark::State& state) {
   PlayScene scene(state.range(0) != 0);
   StageRenderer r(*scene.stage);
+  r.setAutoPictures(state.range(1) != 0);
   r.setDeviceSize(1920, 1080);
   cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1920, 1080);
   r.render(target);
@@ -261,7 +267,13 @@ void BM_StylingTick(benchmark::State& state) {
   state.counters["redrawn_px"] = benchmark::Counter(area, benchmark::Counter::kAvgIterations);
   cairo_surface_destroy(target);
 }
-BENCHMARK(BM_StylingTick)->ArgNames({"gradients"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StylingTick)
+    ->ArgNames({"gradients", "pictures"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_NoChangeTick(benchmark::State& state) {
   PlayScene scene;

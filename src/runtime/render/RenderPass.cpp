@@ -31,6 +31,8 @@ constexpr uint64_t AUTO_STABLE_FRAMES = 3;
 constexpr double AUTO_MIN_PIXELS = 64 * 64;
 constexpr size_t AUTO_MIN_COMPLEXITY = 16;
 constexpr size_t AUTO_MAX_BYTES = size_t{48} << 20;
+// What drawing costs, roughly, on one core at high quality (for the making budget).
+constexpr double AUTO_MS_PER_COMMAND = 0.0012, AUTO_MS_PER_PIXEL = 0.000003;
 
 bool usable(const Matrix& m) {
   return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
@@ -213,9 +215,9 @@ RenderPass::RenderPass(cairo_t* cr, double scaleX, double scaleY)
   setQuality(StageQuality::High);
 }
 
-void RenderPass::setAutoCaching(uint64_t frame, double budgetPixels) {
+void RenderPass::setAutoCaching(uint64_t frame, double budgetMs) {
   _autoFrame = frame;
-  _autoBudget = budgetPixels;
+  _autoBudget = budgetMs;
 }
 
 RenderPass::RenderPass(const RenderPass& parent, cairo_t* cr, double ox, double oy, double w, double h)
@@ -703,14 +705,6 @@ std::vector<Rect> filledBands(cairo_surface_t* picture, const Rect& at) {
   return bands;
 }
 
-void dropPicturesBelow(const DisplayObject& o) {
-  if (!o.isContainer()) return;
-  for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) {
-    if (RenderCache* rc = c->renderCache()) rc->dropAutoPicture();
-    dropPicturesBelow(*c);
-  }
-}
-
 }  // namespace
 
 bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, const Matrix& m,
@@ -739,15 +733,19 @@ bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, c
   if (_autoFrame - rc.stableSince < (AUTO_STABLE_FRAMES << rc.autoMisses)) return false;
   Rect area = device.roundedOut().intersected(_screen);
   double pixels = area.width * area.height;
-  if (area.isEmpty() || pixels < AUTO_MIN_PIXELS || pixels > _autoBudget) return false;
+  if (area.isEmpty() || pixels < AUTO_MIN_PIXELS) return false;
   if (!autoSafe(o) || rc.complexity < AUTO_MIN_COMPLEXITY) return false;
+  // Making the picture costs a whole drawing of the subtree: a frame makes only as many as
+  // fit in its budget, by a rough measure of Cairo's work (path commands and pixels).
+  double cost = rc.complexity * AUTO_MS_PER_COMMAND + pixels * AUTO_MS_PER_PIXEL;
+  if (cost > _autoBudget) return false;
   size_t bytes = static_cast<size_t>(area.width) * 4 * static_cast<size_t>(area.height);
   if (!RenderCache::makeRoomForAutoPicture(bytes, AUTO_MAX_BYTES, _autoFrame - 1)) return false;
-  _autoBudget -= pixels;
+  _autoBudget -= cost;
   cairo_surface_t* picture = renderLayer(o, parent, m, ct, area);
   if (!picture) return false;
-  // What is inside is drawn from this picture now.
-  dropPicturesBelow(o);
+  // The pictures of what is inside stay while there is room: when this one goes (a stroke
+  // begins), they are shown at once instead of being remade.
   rc.setAutoPicture(picture);
   rc.autoArea = area;
   rc.autoPieces = filledBands(picture, area);

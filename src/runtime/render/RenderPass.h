@@ -38,8 +38,8 @@ class RenderPass {
   void setSmoothing(bool s) { _smoothing = s; }
   /// Lets this pass keep pictures of subtrees that stayed the same for a few frames and
   /// show them instead of drawing the subtrees; `frame` counts the renderers' frames (from
-  /// 1), `budgetPixels` limits how many pixels of new pictures this pass may make.
-  void setAutoCaching(uint64_t frame, double budgetPixels);
+  /// 1), `budgetMs` limits the (estimated) time this pass may spend making new pictures.
+  void setAutoCaching(uint64_t frame, double budgetMs);
   /// The object with the keyboard focus (its text field shows the caret).
   void setFocus(const DisplayObject* f) { _focus = f; }
 

@@ -217,10 +217,10 @@ void StageRenderer::draw(cairo_t* cr, std::vector<Rect> cull) {
   static uint64_t frames = 0;
   Matrix s = stageToDevice();
   RenderPass pass(cr, s.a, s.d);
-  // A redraw of part of the screen makes at most a screenful of new pictures, so that a
-  // frame of play never waits long for them; a whole redraw draws everything anyway.
+  // A redraw of part of the screen spends a few milliseconds at most making new pictures,
+  // so that a frame of play never waits long for them; a whole redraw draws everything anyway.
   ++frames;
-  if (_autoPictures) pass.setAutoCaching(frames, cull.empty() ? 1e18 : double(_w) * _h);
+  if (_autoPictures) pass.setAutoCaching(frames, cull.empty() ? 1e18 : 2.0);
   pass.setQuality(_stage.quality());
   pass.setRecording(s.inverted());
   pass.setFocus(_stage.focus().get());
