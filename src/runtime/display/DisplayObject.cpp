@@ -195,7 +195,20 @@ bool hitShapeRec(const DisplayObject& o, const Matrix& localToStage, double sx, 
 
 bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) const {
   if (!shapeFlag) return getBounds(nullptr).contains(stageX, stageY);
-  return hitShapeRec(*this, concatenatedMatrix(), stageX, stageY);
+  const Matrix toStage = concatenatedMatrix();
+  if (toStage.determinant() != 0) {
+    // Every shape hit lies within the subtree's bounds: a path's hit test looks no further
+    // than half a pixel past its stroke bounds, text and bitmaps no further than their box.
+    // Any change below this object bumps its subtree version, which keeps the bounds fresh.
+    if (_ownBoundsVersion != _subtreeVersion) {
+      _ownBounds = getBounds(this);
+      _ownBoundsVersion = _subtreeVersion;
+    }
+    constexpr double HIT_SLACK = 1;  // px: the half pixel, and rounding between the spaces
+    Point l = toStage.inverted().apply({stageX, stageY});
+    if (!_ownBounds.inflated(HIT_SLACK).contains(l.x, l.y)) return false;
+  }
+  return hitShapeRec(*this, toStage, stageX, stageY);
 }
 
 bool DisplayObject::hitTestObject(const DisplayObject& other) const {

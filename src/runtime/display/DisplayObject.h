@@ -179,6 +179,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   std::unique_ptr<Graphics> _graphics;
   uint64_t _subtreeVersion = 1;
   uint64_t _dirtyGeneration = 0;  // the stage's list generation this object was last put on
+  // getBounds(this) as of subtree version `_ownBoundsVersion` (0: never measured), so that a
+  // shape hit test of a button far from the pointer is one rectangle test.
+  mutable Rect _ownBounds;
+  mutable uint64_t _ownBoundsVersion = 0;
   std::unique_ptr<RenderCache> _renderCache;
 };
 
