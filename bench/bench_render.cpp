@@ -255,15 +255,20 @@ void BM_StylingTick(benchmark::State& state) {
   r.render(target);
   size_t i = 0;
   double area = 0;
-  for (auto _ : state) {
+  auto tick = [&] {
     for (int k = 0; k < 3; ++k) {
       auto& s = scene.strands[(i * 7 + k * 31) % scene.strands.size()];
       s->setRotation(s->rotation() + (i % 2 ? 2 : -2));
     }
     ++i;
     scene.stage->tick();
-    for (const auto& d : r.render(target)) area += d.width * d.height;
-  }
+    return r.render(target);
+  };
+  // A while of play first: a styling session is long, and the renderer's pictures of what
+  // stays the same are made a few per frame at its start.
+  for (int k = 0; k < 100; ++k) tick();
+  for (auto _ : state)
+    for (const auto& d : tick()) area += d.width * d.height;
   state.counters["redrawn_px"] = benchmark::Counter(area, benchmark::Counter::kAvgIterations);
   cairo_surface_destroy(target);
 }
