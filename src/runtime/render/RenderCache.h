@@ -112,6 +112,8 @@ struct RenderCache {
   void setAutoPicture(cairo_surface_t* s);
   /// Frees the automatic picture.
   void dropAutoPicture();
+  /// The most memory all automatic pictures together may hold, in bytes.
+  static constexpr size_t AUTO_PICTURE_LIMIT = size_t{32} << 20;
   /// Bytes held by all automatic pictures.
   static size_t autoPictureBytes();
   /// Frees the automatic pictures least recently shown, not shown since `before`, until

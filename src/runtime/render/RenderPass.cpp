@@ -26,11 +26,10 @@ constexpr int MAX_DEPTH = 256;
 constexpr double MAX_CACHE_PIXELS = 4096.0 * 4096.0;
 // Automatic pictures: a subtree gets one once it has been drawn the same way for this many
 // frames, if it covers at least this many pixels and draws enough to be worth it. All of
-// them together stay within the memory limit (least recently shown go first).
+// them together stay within RenderCache::AUTO_PICTURE_LIMIT (least recently shown go first).
 constexpr uint64_t AUTO_STABLE_FRAMES = 3;
 constexpr double AUTO_MIN_PIXELS = 64 * 64;
 constexpr size_t AUTO_MIN_COMPLEXITY = 16;
-constexpr size_t AUTO_MAX_BYTES = size_t{48} << 20;
 // What drawing costs, roughly, on one core at high quality (for the making budget).
 constexpr double AUTO_MS_PER_COMMAND = 0.0012, AUTO_MS_PER_PIXEL = 0.000003;
 
@@ -740,7 +739,7 @@ bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, c
   double cost = rc.complexity * AUTO_MS_PER_COMMAND + pixels * AUTO_MS_PER_PIXEL;
   if (cost > _autoBudget) return false;
   size_t bytes = static_cast<size_t>(area.width) * 4 * static_cast<size_t>(area.height);
-  if (!RenderCache::makeRoomForAutoPicture(bytes, AUTO_MAX_BYTES, _autoFrame - 1)) return false;
+  if (!RenderCache::makeRoomForAutoPicture(bytes, RenderCache::AUTO_PICTURE_LIMIT, _autoFrame - 1)) return false;
   _autoBudget -= cost;
   cairo_surface_t* picture = renderLayer(o, parent, m, ct, area);
   if (!picture) return false;

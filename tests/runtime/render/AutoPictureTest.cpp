@@ -180,6 +180,36 @@ TEST(AutoPicture, PicturesAreFreedWithTheirObjects) {
   EXPECT_EQ(RenderCache::autoPictureBytes(), before);
 }
 
+TEST(AutoPicture, AllPicturesStayWithinTheMemoryLimitShowingTheRecentOnes) {
+  // Twenty big static cards, each over a quarter of the screen, under a pointer that visits
+  // one after another: more pictures than fit.
+  auto stage = Stage::create();
+  StageRenderer renderer(*stage);
+  renderer.setDeviceSize(1920, 1080);
+  Surface target(1920, 1080);
+  std::vector<std::shared_ptr<Shape>> cards;
+  for (int i = 0; i < 20; ++i) {
+    auto card = blob(60 + (i % 5) * 150, 60 + (i / 5) * 110, 200, 0x203040 + i * 0x030303, 0.5);
+    stage->addChild(card);
+    cards.push_back(card);
+  }
+  auto pointer = blob(0, 0, 10, 0xFF0000);
+  stage->addChild(pointer);
+  renderer.render(target);
+  for (int frame = 0; frame < 160; ++frame) {
+    const auto& card = cards[(frame / 8) % cards.size()];
+    pointer->setPosition(card->x() + (frame % 2) * 4, card->y());
+    stage->tick();
+    renderer.render(target);
+    ASSERT_LE(RenderCache::autoPictureBytes(), RenderCache::AUTO_PICTURE_LIMIT);
+  }
+  // The card the pointer is on now has its picture.
+  EXPECT_TRUE(cards[(159 / 8) % cards.size()]->renderCache()->autoPicture);
+  size_t kept = 0;
+  for (const auto& c : cards) kept += c->renderCache()->autoPicture != nullptr;
+  EXPECT_LT(kept, cards.size());
+}
+
 TEST(AutoPicture, SwitchedOffNothingIsKept) {
   size_t before = RenderCache::autoPictureBytes();
   World w;
