@@ -147,7 +147,9 @@ void Graphics::flush() {
     double half = _open.line ? std::max(_open.line->thickness, 1.0) / 2 : 0;
     Rect fb = _open.fillBounds;
     _open.strokeBounds = _open.line ? Rect{fb.x - half, fb.y - half, fb.width + 2 * half, fb.height + 2 * half} : fb;
-    _paths.push_back(std::move(_open));
+    if (!_paths) _paths = std::make_shared<std::vector<ShapePath>>();
+    else if (_paths.use_count() > 1) _paths = std::make_shared<std::vector<ShapePath>>(*_paths);
+    _paths->push_back(std::move(_open));
   }
   _open = ShapePath{};
 }
@@ -161,7 +163,7 @@ void Graphics::ensureStart() {
 }
 
 void Graphics::clear() {
-  _paths.clear();
+  _paths.reset();
   _open = ShapePath{};
   _fill.reset();
   _line.reset();
@@ -285,10 +287,11 @@ void Graphics::drawEllipse(double x, double y, double w, double h) {
 void Graphics::drawCircle(double x, double y, double r) { drawEllipse(x - r, y - r, 2 * r, 2 * r); }
 
 const std::vector<ShapePath>& Graphics::paths() const {
-  if (_open.cmds.empty()) return _paths;
+  static const std::vector<ShapePath> NONE;
+  if (_open.cmds.empty()) return _paths ? *_paths : NONE;
   if (_flatVersion != _version) {
     // Show the path being drawn without closing it, as a live drawing does.
-    _flatCache = _paths;
+    _flatCache = _paths ? *_paths : NONE;
     bool drawsSomething = std::any_of(_open.cmds.begin(), _open.cmds.end(),
                                       [](const PathCmd& c) { return c.op != PathOp::Move; });
     ShapePath open = _open;

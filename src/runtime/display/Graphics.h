@@ -94,7 +94,7 @@ class Graphics {
   void drawEllipse(double x, double y, double w, double h);
 
   const std::vector<ShapePath>& paths() const;
-  bool empty() const { return _paths.empty() && _open.cmds.empty(); }
+  bool empty() const { return (!_paths || _paths->empty()) && _open.cmds.empty(); }
   /// Bounds of everything drawn, with or without the strokes' thickness.
   Rect bounds(bool withStrokes = true) const;
   /// Whether a local point lies in a fill or on a stroke.
@@ -106,7 +106,9 @@ class Graphics {
   void flush();
   void touch();
   void ensureStart();
-  std::vector<ShapePath> _paths;
+  // Shared between copies until one of them draws more: library shapes are copied into every
+  // new instance, and a strand's picture is made anew whenever the strand changes shape.
+  std::shared_ptr<std::vector<ShapePath>> _paths;
   ShapePath _open;
   std::optional<FillStyle> _fill;
   std::optional<LineStyle> _line;
