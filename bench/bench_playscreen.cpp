@@ -1,15 +1,17 @@
 // Renderer speed on the real play screen: the real artwork, a hair engine on a stand-in
-// root that dresses the screen with the in-game logo and toolbar as the game does, the
-// scissors picked. A stroke frame moves the pointer one step along a cut across the hair
-// and redraws what changed (the dashed trail, the cursor, whatever the engine touched) at
-// 1920 × 1080; the goal is 10 ms. The full redraws draw the whole screen at 1920 × 1080 and
+// root that dresses the screen with the in-game logo and toolbar as the game does. A
+// stroke frame moves the pointer one step along a stroke across the hair and redraws what
+// changed at 1920 × 1080; the goal is 10 ms. With the scissors that is the dashed trail,
+// the cursor and the face; with the comb (tool:1), also the strands it turns. The full redraws draw the whole screen at 1920 × 1080 and
 // at the default window size, 1080 × 720. pictures:1 is the game's renderer, which shows
 // what stayed the same from pictures it keeps; pictures:0 draws every object every time
 // (a full redraw then costs what the first frame of a screen costs).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/GameRoot.h"
@@ -49,9 +51,10 @@ struct PlayScreen {
   std::shared_ptr<rt::Stage> stage = rt::Stage::create();
   std::shared_ptr<BenchRoot> root = std::make_shared<BenchRoot>();
   std::shared_ptr<HairEngine> engine;
-  std::vector<rt::Point> stroke;  // stage points of one cut across the hair
+  std::vector<rt::Point> stroke;  // stage points of one stroke across the hair
+  bool comb = false;
 
-  PlayScreen() {
+  explicit PlayScreen(const char* tool = "scissors") {
     rt::setTraceToStderr(false);
     static bool loaded = false;
     if (!loaded) {
@@ -69,17 +72,21 @@ struct PlayScreen {
     root->addChild(engine);
     root->setupGameConsole();
     ticks(2);
-    pickScissors();
+    pick(tool);
     auto hairs = engine->clientsLayer("_hairsContainer");
-    for (double x = -300; x <= 300; x += 25) stroke.push_back(hairs->localToGlobal({x, 200}));
+    // The scissors cut straight across the hanging hair; the comb goes down and across
+    // near the roots, where it turns the strands it passes (a level stroke turns nothing).
+    comb = std::string(tool) == "comb";
+    for (double x = -300; x <= 300; x += 25)
+      stroke.push_back(hairs->localToGlobal({x, comb ? -120 + 0.4 * x : 200}));
   }
 
   void ticks(int n) {
     for (int i = 0; i < n; ++i) stage->tick();
   }
-  void pickScissors() {
+  void pick(const std::string& tool) {
     for (const auto& c : engine->children())
-      if (auto p = std::dynamic_pointer_cast<PaletteClip>(c); p && p->_type == "scissors") {
+      if (auto p = std::dynamic_pointer_cast<PaletteClip>(c); p && p->_type == tool) {
         rt::Rect r = p->getBounds(nullptr);
         double x = r.x + r.width / 2, y = r.y + r.height / 2;
         stage->queuePointerMove(x, y);
@@ -100,12 +107,14 @@ struct Target {
   Target& operator=(const Target&) = delete;
 };
 
-// One frame of a scissors stroke: a pointer step, a tick, a redraw of what changed. At the
-// end of the cut (outside the timing) the pointer lets go, the cut is undone and the pieces
-// fall away, so that every stroke starts from the same head.
+const char* const TOOLS[] = {"scissors", "comb"};
+
+// One frame of a stroke: a pointer step, a tick, a redraw of what changed. At the end of
+// a cut (outside the timing) the pointer lets go, the cut is undone and the pieces fall
+// away, so that every cut starts from the same head; combing goes back and forth.
 void BM_PlayStrokeFrame(benchmark::State& state) {
   int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  PlayScreen p;
+  PlayScreen p(TOOLS[state.range(3)]);
   rt::StageRenderer r(*p.stage);
   r.setAutoPictures(state.range(2) != 0);
   r.setDeviceSize(w, h);
@@ -121,7 +130,8 @@ void BM_PlayStrokeFrame(benchmark::State& state) {
   }
   p.stage->queuePointerUp(p.stroke.back().x, p.stroke.back().y);
   p.ticks(1);
-  p.engine->undo();
+  if (p.comb) std::reverse(p.stroke.begin(), p.stroke.end());
+  else p.engine->undo();
   p.ticks(31);
   r.render(target.surface);
   size_t step = 0;
@@ -145,7 +155,10 @@ void BM_PlayStrokeFrame(benchmark::State& state) {
       state.PauseTiming();
       p.stage->queuePointerUp(at.x, at.y);
       p.ticks(1);
-      p.engine->undo();
+      // A cut is undone, or the hair would soon be gone; combing goes on as it is, the
+      // next stroke going back the other way.
+      if (p.comb) std::reverse(p.stroke.begin(), p.stroke.end());
+      else p.engine->undo();
       p.ticks(31);
       r.render(target.surface);
       state.ResumeTiming();
@@ -155,10 +168,12 @@ void BM_PlayStrokeFrame(benchmark::State& state) {
   state.counters["redrawn_px"] = benchmark::Counter(area, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PlayStrokeFrame)
-    ->ArgNames({"w", "h", "pictures"})
-    ->Args({1920, 1080, 1})
-    ->Args({1080, 720, 1})
-    ->Args({1920, 1080, 0})
+    ->ArgNames({"w", "h", "pictures", "tool"})
+    ->Args({1920, 1080, 1, 0})
+    ->Args({1080, 720, 1, 0})
+    ->Args({1920, 1080, 0, 0})
+    ->Args({1920, 1080, 1, 1})
+    ->Args({1920, 1080, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
 void BM_PlayFullRedraw(benchmark::State& state) {

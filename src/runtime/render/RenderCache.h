@@ -103,6 +103,7 @@ struct RenderCache {
   uint64_t autoMadeAt = 0, autoUsedAt = 0;  // frames of the renderers' shared count
   uint64_t stableVersion = 0, stableSince = 0;
   int autoMisses = 0;  // pictures dropped soon after being made; each doubles the wait
+  double drawnMs = 0;  // time spent drawing the subtree since it last changed, without a picture
   // Whether the subtree may be drawn apart from what is below it (no blend modes but normal,
   // no masks), and how much it draws, for one subtree version.
   uint64_t safeVersion = 0;

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -29,7 +30,7 @@ constexpr double MAX_CACHE_PIXELS = 4096.0 * 4096.0;
 // them together stay within RenderCache::AUTO_PICTURE_LIMIT (least recently shown go first).
 constexpr uint64_t AUTO_STABLE_FRAMES = 3;
 constexpr double AUTO_MIN_PIXELS = 64 * 64;
-constexpr size_t AUTO_MIN_COMPLEXITY = 16;
+constexpr size_t AUTO_MIN_COMPLEXITY = 8;
 // What drawing costs, roughly, on one core at high quality (for the making budget).
 constexpr double AUTO_MS_PER_COMMAND = 0.0012, AUTO_MS_PER_PIXEL = 0.000003;
 
@@ -440,7 +441,12 @@ void RenderPass::visit(const DisplayObject& o, const Matrix& toDevice, const Col
   bool effects = (o.mask() && o.mask().get() != &o) || !o.filters().empty() || o.blendMode() != BlendMode::Normal ||
                  o.cacheAsBitmap();
   if (effects) drawWithEffects(o, toDevice, m, ct, device);
-  else if (!_autoFrame || !o.parentRaw() || !drawAutoPicture(o, toDevice, m, ct, device, rc)) drawBody(o, toDevice, m, ct);
+  else if (!_autoFrame || !o.parentRaw()) drawBody(o, toDevice, m, ct);
+  else if (bool timed = false; !drawAutoPicture(o, toDevice, m, ct, device, rc, timed)) {
+    auto start = std::chrono::steady_clock::now();
+    drawBody(o, toDevice, m, ct);
+    if (timed) rc.drawnMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
   --_depth;
 }
 
@@ -707,7 +713,7 @@ std::vector<Rect> filledBands(cairo_surface_t* picture, const Rect& at) {
 }  // namespace
 
 bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, const Matrix& m,
-                                 const ColorTransform& ct, const Rect& device, RenderCache& rc) {
+                                 const ColorTransform& ct, const Rect& device, RenderCache& rc, bool& timeDrawing) {
   // The picture stands for the subtree only while it would be drawn exactly the same way:
   // the same version, matrix (so its children's recorded places stay right), tint and
   // antialiasing. Any change drops it and starts the wait again.
@@ -722,6 +728,7 @@ bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, c
     rc.autoCt = ct;
     rc.autoAntialias = _antialias;
     rc.stableSince = _autoFrame;
+    rc.drawnMs = 0;
     return false;
   }
   if (rc.autoPicture) {
@@ -729,15 +736,19 @@ bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, c
     showPicture(rc.autoPicture, rc.autoArea, rc.autoPieces);
     return true;
   }
+  // Drawn as it is: the time it takes counts towards a picture.
+  timeDrawing = true;
   if (_autoFrame - rc.stableSince < (AUTO_STABLE_FRAMES << rc.autoMisses)) return false;
   Rect area = device.roundedOut().intersected(_screen);
   double pixels = area.width * area.height;
   if (area.isEmpty() || pixels < AUTO_MIN_PIXELS) return false;
   if (!autoSafe(o) || rc.complexity < AUTO_MIN_COMPLEXITY) return false;
   // Making the picture costs a whole drawing of the subtree: a frame makes only as many as
-  // fit in its budget, by a rough measure of Cairo's work (path commands and pixels).
+  // fit in its budget, by a rough measure of Cairo's work (path commands and pixels). One
+  // that has already spent that long being drawn piece by piece gets its picture anyway
+  // (a large backdrop under a moving pointer): it would go on costing that much.
   double cost = rc.complexity * AUTO_MS_PER_COMMAND + pixels * AUTO_MS_PER_PIXEL;
-  if (cost > _autoBudget) return false;
+  if (cost > _autoBudget && rc.drawnMs < cost) return false;
   size_t bytes = static_cast<size_t>(area.width) * 4 * static_cast<size_t>(area.height);
   if (!RenderCache::makeRoomForAutoPicture(bytes, RenderCache::AUTO_PICTURE_LIMIT, _autoFrame - 1)) return false;
   _autoBudget -= cost;
@@ -749,6 +760,7 @@ bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, c
   rc.autoArea = area;
   rc.autoPieces = filledBands(picture, area);
   rc.autoMadeAt = rc.autoUsedAt = _autoFrame;
+  rc.drawnMs = 0;
   showPicture(picture, area, rc.autoPieces);
   return true;
 }

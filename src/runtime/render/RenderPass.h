@@ -82,7 +82,7 @@ class RenderPass {
   void applyFilters(cairo_surface_t*& layer, const std::vector<DropShadowFilter>& filters) const;
   void setMatrix(const Matrix& m);
   bool drawAutoPicture(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
-                       const Rect& device, RenderCache& rc);
+                       const Rect& device, RenderCache& rc, bool& timeDrawing);
   void showPicture(cairo_surface_t* picture, const Rect& at, const std::vector<Rect>& pieces);
   static bool autoSafe(const DisplayObject& o);
 
