@@ -2,10 +2,11 @@
 // root that dresses the screen with the in-game logo and toolbar as the game does. A
 // stroke frame moves the pointer one step along a stroke across the hair and redraws what
 // changed at 1920 × 1080; the goal is 10 ms. With the scissors that is the dashed trail,
-// the cursor and the face; with the comb (tool:1), also the strands it turns. The full redraws draw the whole screen at 1920 × 1080 and
-// at the default window size, 1080 × 720. pictures:1 is the game's renderer, which shows
-// what stayed the same from pictures it keeps; pictures:0 draws every object every time
-// (a full redraw then costs what the first frame of a screen costs).
+// the cursor and the face; with the comb (tool:1), also the strands it turns. The full
+// redraws draw the whole screen at 1920 × 1080 and at the default window size, 1080 × 720.
+// pictures:1 is the game's renderer, which shows what stayed the same from pictures it
+// keeps; pictures:0 draws every object every time (a full redraw then costs what the first
+// frame of a screen costs).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 

@@ -18,7 +18,8 @@ std::unordered_set<RenderCache*>& holders() {
 size_t heldBytes = 0;
 
 size_t pictureBytes(cairo_surface_t* s) {
-  return static_cast<size_t>(cairo_image_surface_get_stride(s)) * static_cast<size_t>(cairo_image_surface_get_height(s));
+  return static_cast<size_t>(cairo_image_surface_get_stride(s)) *
+         static_cast<size_t>(cairo_image_surface_get_height(s));
 }
 
 }  // namespace
@@ -39,7 +40,8 @@ bool RenderCache::makeRoomForAutoPicture(size_t bytes, size_t limit, uint64_t be
   std::vector<RenderCache*> idle;
   for (RenderCache* rc : holders())
     if (rc->autoUsedAt < before) idle.push_back(rc);
-  std::sort(idle.begin(), idle.end(), [](const RenderCache* a, const RenderCache* b) { return a->autoUsedAt < b->autoUsedAt; });
+  std::sort(idle.begin(), idle.end(),
+            [](const RenderCache* a, const RenderCache* b) { return a->autoUsedAt < b->autoUsedAt; });
   for (RenderCache* rc : idle) {
     if (heldBytes + bytes <= limit) break;
     rc->dropAutoPicture();

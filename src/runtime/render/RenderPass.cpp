@@ -445,7 +445,8 @@ void RenderPass::visit(const DisplayObject& o, const Matrix& toDevice, const Col
   else if (bool timed = false; !drawAutoPicture(o, toDevice, m, ct, device, rc, timed)) {
     auto start = std::chrono::steady_clock::now();
     drawBody(o, toDevice, m, ct);
-    if (timed) rc.drawnMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (timed)
+      rc.drawnMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   --_depth;
 }
@@ -661,7 +662,8 @@ bool RenderPass::autoSafe(const DisplayObject& o) {
   size_t complexity = 0;
   if (const Graphics* g = o.graphicsIfAny())
     for (const auto& p : g->paths())
-      complexity += p.cmds.size() + (p.line ? 16 : 0) + ((p.fill && p.fill->gradient) || (p.line && p.line->gradient) ? 16 : 0);
+      complexity += p.cmds.size() + (p.line ? 16 : 0) +
+                    ((p.fill && p.fill->gradient) || (p.line && p.line->gradient) ? 16 : 0);
   if (dynamic_cast<const TextField*>(&o) || dynamic_cast<const Bitmap*>(&o)) complexity += 64;
   if (o.isContainer())
     for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) {
