@@ -50,23 +50,23 @@ def r2(v):
     return 0.0 if v == 0 else v
 
 
-def mitchell(rng, count, fixed, inside, bounds, candidates=40):
+def mitchell(rng, count, fixed, inside, bounds, candidates=40, costly=None):
     """Blue-noise points: each new point is the best of `candidates` random tries, the one
-    farthest from the points so far. `inside(p)` says whether a point may be used."""
+    farthest from the points so far. `inside(p)` says whether a point may be used; a slow
+    test goes in `costly`, asked only of the best tries until one passes."""
     pts = list(fixed)
     out = []
     (x0, y0, x1, y1) = bounds
     while len(out) < count:
-        best, best_d = None, -1.0
-        tries = 0
-        while tries < candidates:
+        tries = []
+        while len(tries) < candidates:
             p = (rng.uniform(x0, x1), rng.uniform(y0, y1))
-            if not inside(p):
-                continue
-            tries += 1
-            d = min((dist(p, q) for q in pts), default=1e9)
-            if d > best_d:
-                best, best_d = p, d
+            if inside(p):
+                tries.append((min((dist(p, q) for q in pts), default=1e9), p))
+        tries.sort(reverse=True)
+        best = next((p for _, p in tries if costly is None or costly(p)), None)
+        if best is None:
+            continue
         pts.append(best)
         out.append(best)
     return out
@@ -93,113 +93,190 @@ def solve_mean(lengths, weights, lo, hi, target, tol=0.002):
 # --------------------------------------------------------------------------------------
 # Sophie
 # --------------------------------------------------------------------------------------
+#
+# Her face in head space (the client artwork): brows at y 15-24 reaching x +-76, eyes
+# x +-21..79 and y 38..98, mouth about y 110, chin 166, the neck +-37 below it, the head
+# outline +-148 wide, the hairline y -30 in the middle curving down to y 30 at the sides.
+# Every strand is a straight line from root to tip, and the depth pass stacks a strand
+# over the others the further its ray runs inside the face circle, so a strand whose line
+# crosses the face is drawn in front of it. Hence the layout: only the fringe crosses the
+# forehead, ending above the brows; everything else falls around the face.
 
-SOPHIE_ROOT_LIMIT = 128.0  # px from the centre; the rows promise 130
+SOPHIE_ROOT_LIMIT = 127.0  # px from the centre; the rows promise 130
 SOPHIE_FIXED = [
     # a 279-px strand hanging down on the left, its 280-px counterpart on the right
     dict(root=(-81, 31), tip=(-135.72, 304.58), direction="right", dye=22),
     dict(root=(80.25, 31), tip=(103.96, 309.99), direction="left", dye=22),
-    # the one pink strand
+    # the one pink strand, a lock framing the left of her face
     dict(root=(-31.2, -28.1), tip=(-153.87, 222.49), direction="right", dye=1),
     # from the crown across the top of the head
     dict(root=(-6, -73.1), tip=(144.99, -48.87), direction="left", dye=22),
 ]
 SOPHIE_ROWS, SOPHIE_LEFT = 98, 54
 SOPHIE_MIN, SOPHIE_MAX, SOPHIE_MEAN = 152.1, 280.0, 248.2
-MAX_SWING = 10.0  # degrees a strand may turn out of its natural fall to clear the face
+SOPHIE_HAIRLINE = [(0, -30), (54, -24), (97, -14), (128, 3), (146, 30), (200, 30)]
+STRAND_HALF_WIDTH = 9.0  # half the thickness of a strand picture near its middle
+RAY = 400.0  # how far a strand is followed when its fall is chosen, past any length
 
 
 def sophie_hairline(x):
-    """y of the hairline (the top of the forehead and the temples) for |x| <= 81."""
-    u = min(1.0, abs(x) / 81.0)
-    return -42.0 + 73.0 * u ** 1.6
+    """y of the hairline at x (the artwork's scalp edge)."""
+    ax = abs(x)
+    for (x0, y0), (x1, y1) in zip(SOPHIE_HAIRLINE, SOPHIE_HAIRLINE[1:]):
+        if ax <= x1:
+            return y0 + (y1 - y0) * (ax - x0) / (x1 - x0)
+    return SOPHIE_HAIRLINE[-1][1]
 
 
 def sophie_on_scalp(p):
     x, y = p
     if dist(p, CENTER) > SOPHIE_ROOT_LIMIT:
         return False
-    if abs(x) <= 81 and y > sophie_hairline(x) - 4:
-        return False
-    # no roots low on the cheeks below the temples
-    return y <= 31
-
-
-def sophie_parting_x(y, offset):
-    # The parting runs from the front hairline back over the top, leaning slightly right.
-    return offset + (y + 44.0) * -0.06
-
-
-def sophie_face(p, fringe=False):
-    """Whether p lies on the face (or the neck), which strands must not hang across. The
-    fringe may cover the top of the forehead."""
-    x, y = p
-    line = sophie_hairline(x) if abs(x) <= 81 else 31.0
-    if fringe:
-        line += 30.0
-    if y <= line:
-        return False
-    if (x / 90.0) ** 2 + ((y - 45.0) / 105.0) ** 2 < 1:
+    if y < sophie_hairline(x) - 6:
         return True
-    return abs(x) < 45 and 140 < y < 420
+    # roots down the temples, beside the brows, so the hair frames the face
+    return abs(x) >= 92 and y <= 4
+
+
+def sophie_face(p, fringe):
+    """Whether p lies on the parts of the face no strand may cover: brows and eyes, mouth
+    and chin, neck; and, for all but the fringe, the forehead."""
+    x, y = p
+    m = STRAND_HALF_WIDTH
+    if abs(x) < 80 + m and 12 - m < y < 100 + m:
+        return True  # brows and eyes
+    if (x / (78.0 + m)) ** 2 + ((y - 125.0) / (48.0 + m)) ** 2 < 1:
+        return True  # mouth and chin
+    if abs(x) < 40 + m and 150 < y < 250:
+        return True  # neck and collar
+    if not fringe and abs(x) < 76 + m and sophie_hairline(x) + 8 < y <= 12 - m:
+        return True  # forehead
+    return False
 
 
 def covers_face(root, angle, length, fringe):
     """How much of the strand lies over the face, in 3-px steps (the root end excluded)."""
-    steps = int(length / 3)
-    hits = 0
-    for k in range(2, steps + 1):
-        if sophie_face(polar(root, length * k / steps, angle), fringe):
-            hits += 1
-    return hits
+    steps = max(2, int(length / 3))
+    return sum(1 for k in range(2, steps + 1) if sophie_face(polar(root, length * k / steps, angle), fringe))
 
 
-def sophie_ideal(rng, p, left, parting):
-    """Where the strand at p would fall if nothing were in the way: its angle, base length
-    and whether it belongs to the fringe."""
-    x, y = p
-    px = sophie_parting_x(y, parting)
-    # how far across its side of the head the root sits: 0 at the parting, 1 at the rim
-    if left:
-        u = (px - x) / max(1.0, px + SOPHIE_ROOT_LIMIT)
-    else:
-        u = (x - px) / max(1.0, SOPHIE_ROOT_LIMIT - px)
-    u = min(1.0, max(0.0, u))
-    low = min(1.0, max(0.0, (y + 200.0) / 230.0))  # 0 at the top, 1 at the temples
-    # High strands near the parting lie across the top of the head before they fall;
-    # strands at the sides of the head simply hang.
-    steep = 46.0 + 36.0 * u ** 0.8 + 6.0 * low + rng.uniform(-3.0, 3.0)
-    front = y > -105 and u < 0.5 and x > -60
-    fringe = front and not left
-    if fringe:
-        # The side-swept fringe: across the top of the forehead, shorter.
-        steep = 26.0 + 34.0 * u + rng.uniform(-4, 4)
-        length = 158.0 + 25.0 * u + rng.uniform(-6, 6)
-    else:
-        length = 282.0 - 28.0 * rng.random() ** 1.5 - 22.0 * (1 - low) * (1 - u)
-        if front:
-            length -= 25.0
-    steep = min(steep, 86.5)
-    angle = 180.0 - min(86.5, steep + 3.0) if left else steep
-    return angle, length, fringe
+def crosses_face(root, angle, length, fringe):
+    """Whether any of the strand (the root end excluded) lies over the face."""
+    r = angle / DEG
+    dx, dy = math.cos(r), math.sin(r)
+    d = 6.0
+    while d <= length:
+        if sophie_face((root[0] + dx * d, root[1] + dy * d), fringe):
+            return True
+        d += 3.0
+    return sophie_face((root[0] + dx * length, root[1] + dy * length), fringe)
 
 
-def sophie_clear_angle(p, angle, length, left, fringe):
-    """The angle nearest the ideal one (turning outwards, away from the face) at which the
-    strand leaves the face clear."""
-    best, best_hits = angle, None
-    step = 1.0 if left else -1.0
+def turn_clear(root, angle, length, fringe, step, limit):
+    """The first angle from `angle`, turning by `step` degrees, that leaves the face clear;
+    `limit` degrees at most."""
     a = angle
-    for _ in range(90):
-        hits = covers_face(p, a, length, fringe)
-        if best_hits is None or hits < best_hits:
-            best, best_hits = a, hits
-        if hits == 0:
+    for _ in range(int(limit / abs(step)) + 1):
+        if not crosses_face(root, a, length, fringe):
             return a
         a += step
-        if not (-5.0 < a < 185.0):
-            break
-    return best
+    return None
+
+
+SOPHIE_SHORT = 19  # roots where no strand can fall: their strands are the short fringe
+MAX_LEAN = 30.0  # degrees from hanging straight down that still reads as falling
+
+
+def sophie_can_fall(p):
+    """Whether a strand at p can fall on some side, no further than MAX_LEAN from straight
+    down, and leave the face clear. Roots on the middle of the head, behind the forehead,
+    cannot: every long strand from there would cross the face or stick out sideways."""
+    return any(turn_clear(p, 90.0 - side * 3.0, RAY, False, -side * 0.5, MAX_LEAN - 3.0) is not None
+               for side in (-1.0, 1.0))
+
+
+FRINGE_SPLIT = -72.0  # x where the fringe (sweeping right) meets the bangs (falling left)
+FRINGE_REACH = 158.0  # px from the middle the fringe and bangs may reach sideways
+
+
+def sophie_short_strand(p, length, spread=0.0):
+    """The angle of the short strand at p, or None where none fits: the fringe (right of
+    FRINGE_SPLIT) sweeps across the forehead and down past the right temple, the bangs
+    down past the left one; each as close above the brow as it may pass, less `spread`
+    degrees, and ending no further out than FRINGE_REACH."""
+    side = 1.0 if p[0] >= FRINGE_SPLIT else -1.0
+    start = 90.0 - side * 30.0
+    a = turn_clear(p, start, length, True, -side, 80)
+    if a is None:
+        return None
+    a -= side * spread
+    tip = polar(p, length, a)
+    if abs(tip[0]) > FRINGE_REACH or covers_face(p, a, length, True):
+        return None
+    return a
+
+
+def sophie_can_be_short(p):
+    return sophie_short_strand(p, 160.0) is not None
+
+
+def sophie_fall_angle(p, side):
+    """The steepest angle at which a strand at p falls on `side` (-1 left, 1 right) with
+    its whole ray clear of the face: it then hugs the face, and neighbours lie parallel
+    whatever their lengths."""
+    start = 90.0 - side * 3.0  # pointing a little outwards
+    return turn_clear(p, start, RAY, False, -side * 1.0, 80)
+
+
+def sophie_lean(p, side):
+    """Degrees from straight down of that fall; large where the strand cannot fall so."""
+    a = sophie_fall_angle(p, side)
+    if a is None:
+        a = 90.0 - side * 80.0
+    return 999.0 if a is None else abs(a - 90.0)
+
+
+def sophie_strand(rng, p, left):
+    """Angle, length and kind of the strand rooted at p."""
+    x, y = p
+    if not sophie_can_fall(p):
+        for _ in range(50):
+            length = rng.uniform(154.0, 170.0)
+            a = sophie_short_strand(p, length, rng.uniform(0.0, 8.0))
+            if a is not None:
+                break
+        else:
+            a, length = sophie_short_strand(p, 160.0), 160.0
+        return a, length, ("fringe" if x >= FRINGE_SPLIT else "bang")
+    # The rest falls around the face, hugging it, and a little further out near the
+    # parting, where the hair lifts.
+    length = rng.uniform(252.0, 280.0)
+    side = -1.0 if left else 1.0
+    u = min(1.0, abs(x) / 110.0)
+    a = sophie_fall_angle(p, side)
+    if a is None:
+        a = 90.0 - side * 80.0
+    # Near the rim the hair stands out a little, so it covers the sides of the head.
+    rim = min(1.0, max(0.0, (dist(p, CENTER) - 95.0) / 30.0))
+    a -= side * (2.0 + 4.0 * (1 - u) + 6.0 * rim + rng.uniform(-1.0, 1.0))
+    return a, length, "fall"
+
+
+def sophie_outline_roots(fixed):
+    """Roots along the rim of the scalp and the front hairline, so the hair has a clean
+    edge; blue noise fills in between."""
+    pts = []
+    for k in range(27):
+        t = math.radians(-214.0 + 248.0 * k / 26)
+        pts.append((CENTER[0] + 124.0 * math.cos(t), CENTER[1] + 124.0 * math.sin(t)))
+    for k in range(9):
+        x = -88.0 + 176.0 * k / 8
+        pts.append((x, sophie_hairline(x) - 7.0))
+    return [p for p in pts if sophie_root_ok(p) and min(dist(p, q) for q in fixed) > 12.0]
+
+
+def sophie_root_ok(p):
+    return sophie_on_scalp(p) and (sophie_can_fall(p) or sophie_can_be_short(p))
 
 
 def make_sophie(seed=20240611):
@@ -207,75 +284,87 @@ def make_sophie(seed=20240611):
     fixed_roots = [r["root"] for r in SOPHIE_FIXED]
     for r in fixed_roots:
         assert dist(r, CENTER) < 130
-    roots = mitchell(rng, SOPHIE_ROWS - len(SOPHIE_FIXED), fixed_roots, sophie_on_scalp,
-                     (-130, -200, 130, 31))
-    roots = [(r2(x), r2(y)) for x, y in roots]
-
-    # Put the parting where exactly the wanted number of strands falls to the left.
+    outline = sophie_outline_roots(fixed_roots)
+    bounds = (-130, -200, 130, 31)
+    n_short = SOPHIE_SHORT - sum(1 for p in outline if not sophie_can_fall(p))
+    short = mitchell(rng, n_short, fixed_roots + outline, sophie_on_scalp, bounds,
+                     costly=lambda p: sophie_root_ok(p) and not sophie_can_fall(p))
+    # Exactly the wanted number of strands points left: the bangs and the strands that
+    # fall to the left, each on the side where it falls steepest (the parting is where
+    # that changes); the fringe goes right. So the falling roots are laid out by side.
     n_left = SOPHIE_ROWS - SOPHIE_LEFT  # strands pointing left are the "right" pictures
-    offsets = sorted(x - sophie_parting_x(y, 0.0) for x, y in roots)
     fixed_left = sum(1 for r in SOPHIE_FIXED if r["direction"] == "right")
-    k = n_left - fixed_left
-    parting = (offsets[k - 1] + offsets[k]) / 2
-    assert offsets[k - 1] < parting < offsets[k]
+
+    def falls_left(p):
+        lean_left, lean_right = sophie_lean(p, -1.0), sophie_lean(p, 1.0)
+        return lean_left < lean_right or (lean_left == lean_right and p[0] < 0)
+
+    placed = outline + short
+    n_bangs = sum(1 for p in placed if not sophie_can_fall(p) and p[0] < FRINGE_SPLIT)
+    n_fall_left = n_left - fixed_left - n_bangs - sum(1 for p in placed if sophie_can_fall(p) and falls_left(p))
+    lefts = mitchell(rng, n_fall_left, fixed_roots + placed, sophie_on_scalp, bounds,
+                     costly=lambda p: sophie_can_fall(p) and falls_left(p))
+    placed += lefts
+    rights = mitchell(rng, SOPHIE_ROWS - len(SOPHIE_FIXED) - len(placed), fixed_roots + placed, sophie_on_scalp,
+                      bounds, costly=lambda p: sophie_can_fall(p) and not falls_left(p))
+    roots = [(r2(x), r2(y)) for x, y in placed + rights]
+    goes_left = {p: falls_left(p) for p in roots if sophie_can_fall(p)}
+    assert sum(goes_left.values()) + n_bangs + fixed_left == n_left
 
     strands = []
     for p in roots:
-        left = p[0] < sophie_parting_x(p[1], parting)
-        angle, length, fringe = sophie_ideal(rng, p, left, parting)
-        layer = False
-        if not fringe:
-            # A strand that would have to swing far out to pass the face is cut as a
-            # shorter layer ending beside the cheek instead.
-            while length > 175 and abs(sophie_clear_angle(p, angle, length, left, False) - angle) > MAX_SWING:
-                length -= 5.0
-                layer = True
-        strands.append(dict(root=p, ideal=angle, length=length, fringe=fringe, left=left, layer=layer))
+        left = goes_left[p] if p in goes_left else p[0] < FRINGE_SPLIT
+        angle, length, kind = sophie_strand(rng, p, left)
+        strands.append(dict(root=p, angle=angle, length=length, kind=kind, left=left))
 
-    # Lengths first: the shortest fringe strand gets the minimum, then all free strands
-    # shift together (long ones more than fringe ones) until the mean comes out right.
-    fringe_idx = [i for i, s in enumerate(strands) if s["fringe"]]
+    # The shortest fringe strand gets the minimum; then all others shift together (the
+    # falling ones more) until the mean comes out right.
+    fringe_idx = [i for i, s in enumerate(strands) if s["kind"] == "fringe"]
     shortest = min(fringe_idx, key=lambda i: strands[i]["length"])
     strands[shortest]["length"] = SOPHIE_MIN
     fixed_sum = sum(dist(r["root"], r["tip"]) for r in SOPHIE_FIXED)
     free = [i for i in range(len(strands)) if i != shortest]
     target_free = (SOPHIE_MEAN * SOPHIE_ROWS - fixed_sum - SOPHIE_MIN) / len(free)
     lens = solve_mean([strands[i]["length"] for i in free],
-                      [0.3 if strands[i]["fringe"] or strands[i]["layer"] else 1.0 for i in free],
-                      SOPHIE_MIN + 0.2, SOPHIE_MAX - 0.01, target_free)
+                      [1.0 if strands[i]["kind"] == "fall" else 0.3 for i in free],
+                      SOPHIE_MIN + 0.3, SOPHIE_MAX - 0.02, target_free)
     for i, l in zip(free, lens):
         strands[i]["length"] = l
-    # Then the angles, turned out of the face where they would hang across it.
+    # A longer strand may now reach the face: turn it out once more.
     for s in strands:
-        s["angle"] = sophie_clear_angle(s["root"], s["ideal"], s["length"], s["left"], s["fringe"])
-        if s["left"]:
-            s["angle"] = max(s["angle"], 91.0)
+        side = -1.0 if s["left"] else 1.0
+        if s["kind"] != "fall":
+            a = s["angle"] if covers_face(s["root"], s["angle"], s["length"], True) == 0 else \
+                sophie_short_strand(s["root"], s["length"])
         else:
-            s["angle"] = min(s["angle"], 89.0)
+            a = turn_clear(s["root"], s["angle"], s["length"], False, -side, 60)
+        if a is not None:
+            s["angle"] = a
+        s["angle"] = max(s["angle"], 91.0) if s["left"] else min(s["angle"], 89.0)
 
     rows = []
     for s in strands:
         tip = polar(s["root"], s["length"], s["angle"])
         tip = (r2(tip[0]), r2(tip[1]))
         direction = "left" if -90 < line_angle(s["root"], tip) < 90 else "right"
-        rows.append(dict(root=s["root"], tip=tip, direction=direction, dye=22, fringe=s["fringe"]))
+        rows.append(dict(root=s["root"], tip=tip, direction=direction, dye=22, kind=s["kind"]))
 
-    # Two lighter strands where they catch the eye: long ones on the right, drawn on top.
-    lit = sorted((i for i, r in enumerate(rows) if r["direction"] == "left" and not r["fringe"]
-                  and r["root"][1] < -60 and r["root"][0] > 10),
+    # Two lighter strands where they catch the eye: long ones falling on the right.
+    lit = sorted((i for i, r in enumerate(rows) if r["kind"] == "fall" and not strands[i]["left"]
+                  and r["root"][1] < -90 and r["root"][0] > 10),
                  key=lambda i: rows[i]["root"][0])
     for i in (lit[len(lit) // 3], lit[2 * len(lit) // 3]):
         rows[i]["dye"] = 23
 
-    # Nudge one free strand so the mean, measured on the rounded rows, is dead on.
+    # Nudge one falling strand so the mean, measured on the rounded rows, is dead on.
     all_rows = place_fixed(rows, SOPHIE_FIXED, rng)
     for _ in range(5):
         total = sum(dist(r["root"], r["tip"]) for r in all_rows)
         err = SOPHIE_MEAN * SOPHIE_ROWS - total
         if abs(err) < 0.05:
             break
-        j = max((i for i, r in enumerate(all_rows) if not r.get("fixed")
-                 and dist(r["root"], r["tip"]) < SOPHIE_MAX - 5 and not r.get("fringe")),
+        j = max((i for i, r in enumerate(all_rows) if not r.get("fixed") and r.get("kind") == "fall"
+                 and dist(r["root"], r["tip"]) < SOPHIE_MAX - 5),
                 key=lambda i: -abs(dist(all_rows[i]["root"], all_rows[i]["tip"]) - 250))
         r = all_rows[j]
         l = dist(r["root"], r["tip"]) + err
@@ -291,6 +380,7 @@ def place_fixed(rows, fixed, rng):
         near = min(range(len(out)), key=lambda i: dist(out[i]["root"], f["root"]))
         out.insert(near + 1, dict(f, fixed=True))
     return out
+
 
 
 # --------------------------------------------------------------------------------------
