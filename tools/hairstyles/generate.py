@@ -386,58 +386,46 @@ def place_fixed(rows, fixed, rng):
 # --------------------------------------------------------------------------------------
 # Pug
 # --------------------------------------------------------------------------------------
+#
+# His head in head space (the client artwork): outline 238 above the origin, +-188 wide,
+# chin at 150; black ears over the top corners; the black mask from y -64 at the sides
+# (dipping to -22 in the middle) down to 140, eyes x +-40..108 and y -38..19, nose and
+# mouth in the middle below. The fur is a tousled cap of tufts on top of the head, combed
+# out from the middle, and a ruff around the sides from the ears down to the jowls, so
+# his eyes, wrinkles and muzzle stay clear.
 
 PUG_ROOT_LIMIT = 184.0  # px from the centre; the rows promise 186
 PUG_FIXED = [
     dict(root=(10.4, 115), tip=(19.99, 168.03), direction="left"),      # under the chin
-    dict(root=(4, -74.7), tip=(108.45, -116.48), direction="right"),    # on the crown
+    dict(root=(4, -74.7), tip=(108.45, -116.48), direction="right"),    # a cowlick on the forehead
 ]
 PUG_ROWS, PUG_LEFT = 84, 36
 PUG_TUFT = 112.5  # three quarters of the longest a tuft may grow
-PUG_SHORTEST = 54.0
-WHORL = (4.0, -74.7)
-PUG_TOP = -300.0  # highest a tuft's tip may reach, so the fur stays on the stage
+PUG_TOP = -244.0  # highest a tuft's tip may reach: the top of the stage
+PUG_SIDE = 248.0  # furthest out a tuft's tip may reach: the palettes begin there
+# The ruff: rows of roots around the rim, between these angles (true degrees clockwise
+# from +x about the centre, for the right side; the left side mirrors them).
+PUG_RUFF = [(180.0, -50.0, 26.0, 12), (160.0, -40.0, 18.0, 8)]
+PUG_CAP_BELOW = -128.0  # the cap's roots stay above the wrinkles of the forehead
 
 
-def pug_on_head(p):
+def pug_on_cap(p):
     x, y = p
-    r = dist(p, CENTER)
-    if r > PUG_ROOT_LIMIT:
+    if dist(p, CENTER) > PUG_ROOT_LIMIT or y > PUG_CAP_BELOW:
         return False
-    a = math.atan2(y - CENTER[1], x - CENTER[0]) * 180 / math.pi  # true degrees, for masks
-    if a < -15 or a > 195:
-        # the top half of the head: anywhere but the middle of the forehead's lower part
-        return r > 35 or y < -100
-    if 72 < a < 108:
-        # under the chin: only the rim
-        return r > 176
-    if 30 < a < 150:
-        return False  # the jaw beside the muzzle stays bare
-    # cheeks: the very rim only, clear of the eyes and the muzzle
-    return r > 170
+    a = math.degrees(math.atan2(y - CENTER[1], abs(x)))
+    return a < PUG_RUFF[0][1] - 6.0  # above the ruff
 
 
-def pug_tuft(rng, p):
-    r = dist(p, CENTER)
-    radial = line_angle(WHORL, p)
-    # Fur is combed down from the top of the head: outwards near the whorl, lying along
-    # the head further out, with a clockwise twist out of the whorl itself.
-    out = min(1.0, dist(p, WHORL) / 170.0)
-    side = 1.0 if p[0] >= WHORL[0] else -1.0
-    down = side * 55.0 * out ** 0.8 * min(1.0, abs(p[0] - WHORL[0]) / 40.0)
-    if p[1] > CENTER[1] + 40:
-        down *= 0.45  # cheek fur sticks out sideways rather than hanging over the mask
-    swirl = 40.0 * math.exp(-dist(p, WHORL) / 50.0)
-    angle = radial + down + swirl + rng.uniform(-7, 7)
-    below = p[1] - CENTER[1]
-    if below > 20:
-        # cheeks and chin: trimmed, pointing outwards and down
-        length = PUG_TUFT - min(55.0, 0.5 * below) + rng.uniform(-6, 6)
-    elif r < 90 and rng.random() < 0.25:
-        length = PUG_TUFT - rng.uniform(10, 35)  # a few shorter ones on the forehead
-    else:
-        length = PUG_TUFT
-    return angle, min(PUG_TUFT, max(PUG_SHORTEST, length))
+def pug_keep_in(p, length, angle, turn):
+    """Turns the tuft by `turn` degrees a step until its tip is on the stage and clear of
+    the palettes."""
+    for _ in range(120):
+        tip = polar(p, length, angle)
+        if tip[1] >= PUG_TOP and abs(tip[0]) <= PUG_SIDE:
+            break
+        angle += turn
+    return angle
 
 
 def pug_direction_preference(angle):
@@ -459,17 +447,41 @@ def make_pug(seed=20240612):
     fixed_roots = [r["root"] for r in PUG_FIXED]
     for r in fixed_roots:
         assert dist(r, CENTER) < 186
-    roots = mitchell(rng, PUG_ROWS - len(PUG_FIXED), fixed_roots, pug_on_head, (-186, -256, 186, 116))
-    rows = []
-    for p in roots:
+    tufts = []  # (root, angle, length)
+
+    # The ruff: each tuft points out from the head and is combed down a little, more on
+    # the jowls; the lower ones are trimmed shorter. Under the chin there is only the one
+    # short tuft of the fixed rows.
+    for radius, top, bottom, count in PUG_RUFF:
+        for k in range(count):
+            t = top + (bottom - top) * (k + 0.5 * (radius < 170)) / (count - 1)
+            for side in (1.0, -1.0):
+                a = math.radians(t)
+                p = (side * radius * math.cos(a), CENTER[1] + radius * math.sin(a))
+                down = 18.0 + 22.0 * max(0.0, (t - top) / (bottom - top))
+                out = t + down + rng.uniform(-6.0, 6.0)
+                angle = out if side > 0 else 180.0 - out
+                length = PUG_TUFT if t < -10 else PUG_TUFT - 1.3 * (t + 10) + rng.uniform(-5.0, 5.0)
+                tufts.append(((r2(p[0]), r2(p[1])), angle, min(PUG_TUFT, length)))
+
+    # The cap: blue noise over the top of the head, each tuft combed out from the middle
+    # and up, lying down sideways where it would stand off the stage.
+    placed = fixed_roots + [t[0] for t in tufts]
+    cap = mitchell(rng, PUG_ROWS - len(PUG_FIXED) - len(tufts), placed, pug_on_cap, (-186, -256, 186, -120))
+    for p in cap:
         p = (r2(p[0]), r2(p[1]))
-        angle, length = pug_tuft(rng, p)
-        # Tufts on the very top lie down sideways rather than stand up off the stage.
-        lean = 1.0 if ((angle + 180) % 360 - 180) > -90 else -1.0
-        for _ in range(90):
-            if polar(p, length, angle)[1] >= PUG_TOP:
-                break
-            angle += lean
+        side = 1.0 if p[0] >= 0 else -1.0
+        spread = min(1.0, abs(p[0]) / 120.0)
+        out = -70.0 + 45.0 * spread + rng.uniform(-10.0, 10.0)  # from nearly up to out
+        angle = out if side > 0 else 180.0 - out
+        length = PUG_TUFT if rng.random() < 0.8 else PUG_TUFT - rng.uniform(8.0, 25.0)
+        tufts.append((p, angle, length))
+
+    rows = []
+    for p, angle, length in tufts:
+        # Tufts that would leave the stage lie down towards the side they point to.
+        up_right = ((angle + 180) % 360 - 180) > -90
+        angle = pug_keep_in(p, length, angle, 1.0 if up_right else -1.0)
         tip = polar(p, length, angle)
         tip = (r2(tip[0]), r2(tip[1]))
         direction, clarity = pug_direction_preference(line_angle(p, tip))
