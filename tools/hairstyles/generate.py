@@ -8,11 +8,21 @@ Everything is in head space: x to the right, y down, the head circle centred at 
 with radius 160 (Sophie) or 200 (Pug). Angles are the game's degrees (radians x 57.29),
 clockwise from +x, so a strand hanging straight down is at about 90.
 
-Sophie: long blonde hair falling from a side parting a little left of the middle. Roots
-cover the scalp above the hairline; strands fall away from the parting, the front ones
-sweep sideways over the forehead as a fringe, the side ones hang past the shoulders and
-frame the face. Pug: short fur tufts around the top of the head, radiating from a whorl on
-the crown, the ones on the cheeks and under the chin trimmed shorter.
+The depth pass draws a strand over the others the further its ray runs inside the face
+circle, so any strand whose line crosses the face is drawn in front of it. The layouts
+keep the face clear by construction, testing every strand against the features of the
+client artwork.
+
+Sophie: long blonde hair. Roots line the rim of the scalp and the front hairline, blue
+noise fills in between. Every root from which a long strand can fall, leaning no more
+than 30 degrees, falls on its steeper side, hugging the face with its whole ray clear of
+brows, eyes, mouth, chin, neck and forehead, so neighbours lie parallel; rim strands lean
+out to cover the sides of the head. The roots in the middle behind the forehead, where no
+long strand can fall, carry the fringe: short strands swept right across the top of the
+forehead, as low as they may pass above the brows, tucked under the side hair at the
+temple. Pug: a tousled cap of tufts on top of the head combed out from the middle (lying
+down where they would leave the stage), and a ruff from the ears down to the jowls, the
+lower tufts trimmed shorter; eyes, wrinkles and muzzle stay clear.
 
 The layout is random but seeded, and the figures the game is balanced around are solved
 for, not hoped for: the row counts, the "left"/"right" split, the length range and mean,
@@ -231,8 +241,6 @@ def sophie_fall_angle(p, side):
 def sophie_lean(p, side):
     """Degrees from straight down of that fall; large where the strand cannot fall so."""
     a = sophie_fall_angle(p, side)
-    if a is None:
-        a = 90.0 - side * 80.0
     return 999.0 if a is None else abs(a - 90.0)
 
 
@@ -249,7 +257,7 @@ def sophie_strand(rng, p, left):
             a, length = sophie_short_strand(p, 160.0), 160.0
         return a, length, ("fringe" if x >= FRINGE_SPLIT else "bang")
     # The rest falls around the face, hugging it, and a little further out near the
-    # parting, where the hair lifts.
+    # middle, where the hair lifts off the parting.
     length = rng.uniform(252.0, 280.0)
     side = -1.0 if left else 1.0
     u = min(1.0, abs(x) / 110.0)
@@ -527,9 +535,9 @@ def render():
         "// Made by tools/hairstyles/generate.py; edit the generator, not this file.",
         "// Rows: root x, root y, tip x, tip y (head space, px), style, direction[, dye].",
         "",
-        emit("SOPHIE_HAIR_STYLE", sophie, True, "Sophie: long hair from a side parting, 98 strands."),
+        emit("SOPHIE_HAIR_STYLE", sophie, True, "Sophie: long hair falling around her face, a fringe swept right, 98 strands."),
         "",
-        emit("PUG_HAIR_STYLE", pug, False, "Pug: fur tufts around the top of the head, 84 tufts."),
+        emit("PUG_HAIR_STYLE", pug, False, "Pug: a cap of fur tufts and a ruff around the face, 84 tufts."),
         "",
     ]
     return "\n".join(parts)
