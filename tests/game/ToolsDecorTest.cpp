@@ -105,7 +105,10 @@ TEST_F(DecorTest, DyeReachesAboutTwoInTenStrandsPerTickInASprayOfItsColour) {
       }
     }
   }
-  EXPECT_NEAR(static_cast<double>(dyed) / chances, 0.2, 0.07);
+  // Each undyed strand under the spray has a 0.2 chance per tick: allow three standard
+  // errors of a sample this size, so the check does not hang on the hairstyle's layout.
+  const double spread = 3 * std::sqrt(0.2 * 0.8 / std::max(chances, 1));
+  EXPECT_NEAR(static_cast<double>(dyed) / chances, 0.2, std::max(0.07, spread)) << dyed << " of " << chances;
   for (const auto& h : under) EXPECT_EQ(h->_color, dye);
 
   int puffs = 0;
