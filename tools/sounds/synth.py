@@ -76,10 +76,10 @@ def shape_spectrum(x, gain_of_hz, circular=False):
     padded so the filter's ringing never wraps onto the start."""
     n = len(x)
     m = n if circular else 1 << int(np.ceil(np.log2(n + samples(0.05))))
-    spec = np.fft.rfft(x, m)
+    spectrum = np.fft.rfft(x, m)
     f = np.fft.rfftfreq(m, 1.0 / RATE)
-    spec *= gain_of_hz(f)
-    return np.fft.irfft(spec, m)[:n]
+    spectrum *= gain_of_hz(f)
+    return np.fft.irfft(spectrum, m)[:n]
 
 
 def band(lo, hi, slope=2.0):

@@ -500,7 +500,7 @@ class FileReader {
         };
         break;
       case Item::Kind::Text:
-        p.make = [spec = item.text]() -> std::shared_ptr<DisplayObject> { return makeTextField(*spec); };
+        p.make = [textDef = item.text]() -> std::shared_ptr<DisplayObject> { return makeTextField(*textDef); };
         break;
     }
     return p;
@@ -581,47 +581,47 @@ class FileReader {
   }
 
   Item textItem(const pugi::xml_node& c, const Matrix& cm, const SvgStyle& st, double alpha, const std::string& name) {
-    auto spec = std::make_shared<TextSpec>();
+    auto textDef = std::make_shared<TextSpec>();
     std::string_view field = c.attribute("data-field").value();
-    if (field == "dynamic") spec->kind = TextSpec::Kind::Dynamic;
-    else if (field == "input") spec->kind = TextSpec::Kind::Input;
+    if (field == "dynamic") textDef->kind = TextSpec::Kind::Dynamic;
+    else if (field == "input") textDef->kind = TextSpec::Kind::Input;
     else if (!field.empty()) fail(c, "data-field must be \"dynamic\" or \"input\"");
-    spec->format.font = st.fontFamily;
-    spec->format.size = st.fontSize;
-    spec->format.bold = st.bold;
-    spec->format.italic = st.italic;
-    if (st.fill.kind == SvgPaint::Kind::Color) spec->format.color = st.fill.color.rgb;
+    textDef->format.font = st.fontFamily;
+    textDef->format.size = st.fontSize;
+    textDef->format.bold = st.bold;
+    textDef->format.italic = st.italic;
+    if (st.fill.kind == SvgPaint::Kind::Color) textDef->format.color = st.fill.color.rgb;
     std::string_view align = c.attribute("data-align").value();
     if (align.empty()) {
       std::string_view anchor = c.attribute("text-anchor").value();
       align = anchor == "middle" ? "center" : anchor == "end" ? "right" : "left";
     }
-    if (align == "left") spec->format.align = TextAlign::Left;
-    else if (align == "center") spec->format.align = TextAlign::Center;
-    else if (align == "right") spec->format.align = TextAlign::Right;
+    if (align == "left") textDef->format.align = TextAlign::Left;
+    else if (align == "center") textDef->format.align = TextAlign::Center;
+    else if (align == "right") textDef->format.align = TextAlign::Right;
     else fail(c, "data-align must be left, center or right");
     std::string_view autosize = c.attribute("data-autosize").value();
     bool hasBox = c.attribute("data-width") && c.attribute("data-height");
-    if (!hasBox && spec->kind != TextSpec::Kind::Static)
+    if (!hasBox && textDef->kind != TextSpec::Kind::Static)
       fail(c, "a text field needs data-width and data-height (its box size)");
-    if (autosize.empty()) spec->autoSize = hasBox ? AutoSize::None : AutoSize::Left;
-    else if (autosize == "none") spec->autoSize = AutoSize::None;
-    else if (autosize == "left") spec->autoSize = AutoSize::Left;
-    else if (autosize == "center") spec->autoSize = AutoSize::Center;
-    else if (autosize == "right") spec->autoSize = AutoSize::Right;
+    if (autosize.empty()) textDef->autoSize = hasBox ? AutoSize::None : AutoSize::Left;
+    else if (autosize == "none") textDef->autoSize = AutoSize::None;
+    else if (autosize == "left") textDef->autoSize = AutoSize::Left;
+    else if (autosize == "center") textDef->autoSize = AutoSize::Center;
+    else if (autosize == "right") textDef->autoSize = AutoSize::Right;
     else fail(c, "data-autosize must be none, left, center or right");
-    spec->width = std::max(0.0, number(c, "data-width", 100));
-    spec->height = std::max(0.0, number(c, "data-height", st.fontSize * 1.3 + 4));
-    spec->wrap = boolean(c, "data-wrap");
-    spec->multiline = boolean(c, "data-multiline");
-    spec->text = textContent(c);
+    textDef->width = std::max(0.0, number(c, "data-width", 100));
+    textDef->height = std::max(0.0, number(c, "data-height", st.fontSize * 1.3 + 4));
+    textDef->wrap = boolean(c, "data-wrap");
+    textDef->multiline = boolean(c, "data-multiline");
+    textDef->text = textContent(c);
     double fillAlpha = st.fill.kind == SvgPaint::Kind::Color ? st.fill.color.alpha * st.fillOpacity : 1.0;
     Item item;
     item.kind = Item::Kind::Text;
     item.name = name;
     item.m = Matrix::translation(number(c, "x", 0), number(c, "y", 0)).then(cm);
     item.alpha = alpha * st.opacity * fillAlpha;
-    item.text = spec;
+    item.text = textDef;
     return item;
   }
 
