@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "runtime/display/HtmlText.h"
 #include "runtime/display/Stage.h"
 
 namespace rt {
@@ -46,24 +47,6 @@ std::optional<uint32_t> singleCodePoint(const std::string& s) {
   static constexpr uint32_t MIN_FOR_LENGTH[] = {0, 0, 0x80, 0x800, 0x10000};
   if (cp < MIN_FOR_LENGTH[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
   return cp;
-}
-
-void appendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 std::string quoted(const std::string& key) { return "\"" + key + "\""; }
@@ -201,7 +184,7 @@ std::string replayEventLine(const ReplayEvent& e) {
       j["code"] = e.code;
       if (e.ch) {
         std::string s;
-        appendUtf8(s, e.ch);
+        text::appendUtf8(s, e.ch);
         j["char"] = s;
       }
       if (e.ctrl) j["ctrl"] = true;
