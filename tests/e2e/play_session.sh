@@ -80,53 +80,10 @@ read -r QUIT_X QUIT_Y < <(layout "$WORK/layout.json" "console(d, 'quit')")
 [[ -n ${UNDO_Y:-} && -n ${NEXT_Y:-} && -n ${QUIT_Y:-} ]] || fail "cannot find undo, next or quit on the play screen"
 
 # --- an X server of our own on a free display number -------------------------------------
-start_xvfb() {
-  local n
-  for n in $(seq 99 160); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    # Ready once it answers; a lost race for the number makes it exit, and we try the next.
-    for _ in $(seq 100); do
-      if ! kill -0 "$XVFB_PID" 2>/dev/null; then break; fi
-      if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        return 0
-      fi
-      sleep 0.05
-    done
-    kill -TERM "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=
-  done
-  return 1
-}
+STILL_TRIES=100
+source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
 start_xvfb || fail "could not start Xvfb on any display from :99 to :160"
 
-shot() { import -window "$WID" "$1" 2>>"$WORK/import.log"; }
-# Number of differing pixels between two pictures (-1 when they cannot be compared).
-diff_pixels() {
-  local out
-  out=$(compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>&1 >/dev/null)
-  awk -v v="$out" 'BEGIN { if (v ~ /^[0-9.e+]+$/) printf "%d\n", v; else print -1 }'
-}
-# Waits until three frames in a row look the same (animations over); leaves it in $1.
-wait_still() {
-  local stable=0
-  shot "$1" || fail "import cannot take a screenshot of window $WID"
-  for _ in $(seq 100); do
-    sleep 0.1
-    shot "$WORK/now.png"
-    if [[ $(diff_pixels "$1" "$WORK/now.png") -eq 0 ]]; then
-      stable=$((stable + 1))
-      [[ $stable -ge 3 ]] && return 0
-    else
-      stable=0
-      cp "$WORK/now.png" "$1"
-    fi
-  done
-  fail "the window never stopped changing ($2)"
-}
 # Waits until the window differs from picture $1 in more than $2 pixels; fails naming $3.
 wait_change() {
   for _ in $(seq 50); do
