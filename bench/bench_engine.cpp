@@ -16,14 +16,9 @@
 #include "runtime/display/Trace.h"
 #include "runtime/media/Sound.h"
 
-namespace {
+#include "BenchSalon.h"
 
-class BenchRoot : public GameRoot {
- public:
-  void setupGameConsole() override {}
-  void setupEndConsole() override {}
-  void onQuit() override {}
-};
+namespace {
 
 struct Strand {
   rt::Point end;
@@ -33,27 +28,12 @@ struct Strand {
 /// A play-role engine on a stage, with the starting hair kept to grow it back.
 struct Salon {
   std::shared_ptr<rt::Stage> stage = rt::Stage::create();
-  std::shared_ptr<BenchRoot> root = std::make_shared<BenchRoot>();
+  std::shared_ptr<bench::QuietRoot> root = std::make_shared<bench::QuietRoot>();
   std::shared_ptr<HairEngine> engine;
   std::vector<Strand> start;
 
   Salon() {
-    rt::setTraceToStderr(false);
-    static bool loaded = false;
-    if (!loaded) {
-      rt::loadArtLibrary(rt::defaultArtDir());
-      rt::SoundLibrary::instance().loadDir(rt::SoundLibrary::defaultDir());
-      HairEngine::registerClasses();
-      loaded = true;
-    }
-    rt::Random::seed(3);
-    root->_ozzleAPI = std::make_shared<OzzleAPI>(*root);
-    root->addChild(root->_ozzleAPI);
-    root->_selectedClient = 1;
-    stage->addChild(root);
-    engine = rt::SymbolLibrary::instance().create<HairEngine>("HairEngine");
-    engine->setName("_gameEngine");
-    root->addChild(engine);
+    engine = bench::addPlayEngine(*stage, *root, 3);
     for (const auto& h : engine->_hairsData) start.push_back({h->_endPoint, h->_length});
   }
 

@@ -24,6 +24,8 @@
 #include "runtime/display/Trace.h"
 #include "runtime/render/Renderer.h"
 
+#include "BenchSalon.h"
+
 namespace {
 
 /// A root that lays out the play screen's console as the game's root does, without music.
@@ -56,21 +58,7 @@ struct PlayScreen {
   bool comb = false;
 
   explicit PlayScreen(const char* tool = "scissors") {
-    rt::setTraceToStderr(false);
-    static bool loaded = false;
-    if (!loaded) {
-      rt::loadArtLibrary(rt::defaultArtDir());
-      HairEngine::registerClasses();
-      loaded = true;
-    }
-    rt::Random::seed(5);
-    root->_ozzleAPI = std::make_shared<OzzleAPI>(*root);
-    root->addChild(root->_ozzleAPI);
-    root->_selectedClient = 1;
-    stage->addChild(root);
-    engine = rt::SymbolLibrary::instance().create<HairEngine>("HairEngine");
-    engine->setName("_gameEngine");
-    root->addChild(engine);
+    engine = bench::addPlayEngine(*stage, *root, 5);
     root->setupGameConsole();
     ticks(2);
     pick(tool);

@@ -21,41 +21,18 @@
 #include "runtime/display/Trace.h"
 #include "runtime/media/Sound.h"
 
+#include "BenchSalon.h"
+
 namespace {
-
-class BenchRoot : public GameRoot {
- public:
-  void setupGameConsole() override {}
-  void setupEndConsole() override {}
-  void onQuit() override {}
-};
-
-void loadOnce() {
-  static bool loaded = false;
-  if (loaded) return;
-  rt::setTraceToStderr(false);
-  rt::loadArtLibrary(rt::defaultArtDir());
-  rt::SoundLibrary::instance().loadDir(rt::SoundLibrary::defaultDir());
-  HairEngine::registerClasses();
-  loaded = true;
-}
 
 /// A play-role engine for client 1 on a stage, as the play screen holds it.
 struct Salon {
   std::shared_ptr<rt::Stage> stage = rt::Stage::create();
-  std::shared_ptr<BenchRoot> root = std::make_shared<BenchRoot>();
+  std::shared_ptr<bench::QuietRoot> root = std::make_shared<bench::QuietRoot>();
   std::shared_ptr<HairEngine> engine;
 
   Salon() {
-    loadOnce();
-    rt::Random::seed(3);
-    root->_ozzleAPI = std::make_shared<OzzleAPI>(*root);
-    root->addChild(root->_ozzleAPI);
-    root->_selectedClient = 1;
-    stage->addChild(root);
-    engine = rt::SymbolLibrary::instance().create<HairEngine>("HairEngine");
-    engine->setName("_gameEngine");
-    root->addChild(engine);
+    engine = bench::addPlayEngine(*stage, *root, 3);
     stage->tick();
   }
 };
@@ -148,7 +125,7 @@ void BM_DrawingPassResized(benchmark::State& state) {
 BENCHMARK(BM_DrawingPassResized)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadArtLibrary(benchmark::State& state) {
-  loadOnce();
+  bench::loadGameLibraries();
   // Loading again replaces each symbol by the same file's, as a fresh start-up would make it.
   for (auto _ : state) rt::loadArtLibrary(rt::defaultArtDir());
 }

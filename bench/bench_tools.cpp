@@ -19,41 +19,18 @@
 #include "runtime/display/Trace.h"
 #include "runtime/media/Sound.h"
 
+#include "BenchSalon.h"
+
 namespace {
-
-class BenchRoot : public GameRoot {
- public:
-  void setupGameConsole() override {}
-  void setupEndConsole() override {}
-  void onQuit() override {}
-};
-
-void loadArtOnce() {
-  static bool loaded = false;
-  if (loaded) return;
-  rt::setTraceToStderr(false);
-  rt::loadArtLibrary(rt::defaultArtDir());
-  rt::SoundLibrary::instance().loadDir(rt::SoundLibrary::defaultDir());
-  HairEngine::registerClasses();
-  loaded = true;
-}
 
 /// The play screen's engine for client 1 on a stage, in scene 1 or 2.
 struct ToolWorld {
   std::shared_ptr<rt::Stage> stage = rt::Stage::create();
-  std::shared_ptr<BenchRoot> root = std::make_shared<BenchRoot>();
+  std::shared_ptr<bench::QuietRoot> root = std::make_shared<bench::QuietRoot>();
   std::shared_ptr<HairEngine> engine;
 
   explicit ToolWorld(int scene = 1) {
-    loadArtOnce();
-    rt::Random::seed(7);
-    root->_ozzleAPI = std::make_shared<OzzleAPI>(*root);
-    root->addChild(root->_ozzleAPI);
-    root->_selectedClient = 1;
-    stage->addChild(root);
-    engine = rt::SymbolLibrary::instance().create<HairEngine>("HairEngine");
-    engine->setName("_gameEngine");
-    root->addChild(engine);
+    engine = bench::addPlayEngine(*stage, *root, 7);
     if (scene == 2) engine->gotoNextScene();
     tick();
   }

@@ -1,0 +1,51 @@
+#pragma once
+// What the game benchmarks share: the real artwork and sounds loaded once, a root that asks
+// nothing of the game, and a play-role engine for client 1 set up as the play screen holds it.
+#include <memory>
+
+#include "game/GameRoot.h"
+#include "game/HairEngine.h"
+#include "kit/OzzleAPI.h"
+#include "runtime/assets/SvgLoader.h"
+#include "runtime/display/Random.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/Trace.h"
+#include "runtime/media/Sound.h"
+
+namespace bench {
+
+/// Loads the artwork and the sounds and registers the game's classes, once per process.
+inline void loadGameLibraries() {
+  static bool loaded = false;
+  if (loaded) return;
+  rt::setTraceToStderr(false);
+  rt::loadArtLibrary(rt::defaultArtDir());
+  rt::SoundLibrary::instance().loadDir(rt::SoundLibrary::defaultDir());
+  HairEngine::registerClasses();
+  loaded = true;
+}
+
+/// A root whose consoles and quit do nothing.
+class QuietRoot : public GameRoot {
+ public:
+  void setupGameConsole() override {}
+  void setupEndConsole() override {}
+  void onQuit() override {}
+};
+
+/// Seeds the random source, gives `root` a facade, puts it on `stage` and adds a play
+/// engine for client 1; returns the engine, built as it reached the stage.
+inline std::shared_ptr<HairEngine> addPlayEngine(rt::Stage& stage, GameRoot& root, uint64_t seed) {
+  loadGameLibraries();
+  rt::Random::seed(seed);
+  root._ozzleAPI = std::make_shared<OzzleAPI>(root);
+  root.addChild(root._ozzleAPI);
+  root._selectedClient = 1;
+  stage.addChild(root.shared_from_this());
+  auto engine = rt::SymbolLibrary::instance().create<HairEngine>("HairEngine");
+  engine->setName("_gameEngine");
+  root.addChild(engine);
+  return engine;
+}
+
+}  // namespace bench
