@@ -59,7 +59,7 @@ Json engineState(const HairEngine& e) {
   Json ribbons = Json::array();
   for (const auto& r : e._ribbonsData) {
     if (!r) continue;
-    ribbons.push_back({{"point", point(r->_point)}, {"stuckTo", r->_hair ? Json(r->_hair->_id) : Json()}});
+    ribbons.push_back({{"point", point(r->_point)}, {"stuckTo", r->_hairId ? Json(*r->_hairId) : Json()}});
   }
   out["ribbons"] = std::move(ribbons);
   return out;

@@ -125,15 +125,19 @@ void HairEngine::onRemoved(rt::Event& e) {
   if (_listeningStage) _listeningStage->removeEventListener(rt::EventType::MOUSE_UP, this, &HairEngine::onStageUp);
   _listeningStage = nullptr;
   removeListeners();
+  // Off the stage nothing of the engine may run: a piece still falling would count down
+  // for a screen that is gone.
+  removeAllEventListeners(rt::EventType::ENTER_FRAME);
 }
 
 void HairEngine::initialization() {
-  _rootMC = GameRoot::of(*this);
+  auto rootMC = std::dynamic_pointer_cast<GameRoot>(root());
+  _rootMC = rootMC;
   if (auto* api = KitRoot::api(*this)) _langObj = api->_book;
   if (isPlayRole()) {
-    if (_rootMC) {
-      _rootMC->_gameEngine = std::static_pointer_cast<HairEngine>(shared_from_this());
-      _clientId = _rootMC->_selectedClient.value_or(1);
+    if (rootMC) {
+      rootMC->_gameEngine = std::static_pointer_cast<HairEngine>(shared_from_this());
+      _clientId = rootMC->_selectedClient.value_or(1);
     }
   } else {
     std::string n = name();
@@ -207,9 +211,10 @@ void HairEngine::onPreviewDown(rt::Event&) { selectClient(); }
 void HairEngine::selectClient() {
   removeEventListener(rt::EventType::MOUSE_DOWN, this, &HairEngine::onPreviewDown);
   setMouseEnabled(false);
-  if (!_rootMC) return;
-  _rootMC->_selectedClient = _clientId;
-  _rootMC->gotoAndStop("play");
+  auto rootMC = _rootMC.lock();
+  if (!rootMC) return;
+  rootMC->_selectedClient = _clientId;
+  rootMC->gotoAndStop("play");
 }
 
 // --- scenes -----------------------------------------------------------------------------------
@@ -246,7 +251,7 @@ void HairEngine::setupScene(const std::string& direction) {
   } else if (_currentScene == 2) {
     if (direction == "next") initHairDraw();
     if (direction == "prev") {
-      if (_rootMC) _rootMC->setupGameConsole();
+      if (auto rootMC = _rootMC.lock()) rootMC->setupGameConsole();
       if (auto hit = find("_hitArea")) hit->setMouseEnabled(true);
       if (auto body = childOf(clientFigure().get(), "_body")) body->gotoAndStop("state1");
     }
@@ -255,7 +260,7 @@ void HairEngine::setupScene(const std::string& direction) {
     wire("_nextBtn", &HairEngine::onNextDown);
     wire("_backBtn", &HairEngine::onBackDown);
   } else if (_currentScene == 3) {
-    if (_rootMC) _rootMC->setupEndConsole();
+    if (auto rootMC = _rootMC.lock()) rootMC->setupEndConsole();
     if (auto container = childOf<rt::DisplayObjectContainer>(this, "_btnContainer")) {
       auto options = std::make_shared<ButtonOptions>();
       options->_label = _langObj ? _langObj->text("_playMoreGames") : std::string();
@@ -279,10 +284,10 @@ void HairEngine::onUndoDown(rt::Event&) { undo(); }
 void HairEngine::onNextDown(rt::Event&) { gotoNextScene(); }
 void HairEngine::onBackDown(rt::Event&) { gotoPrevScene(); }
 void HairEngine::onExitDown(rt::Event&) {
-  if (_rootMC) _rootMC->onQuit();
+  if (auto rootMC = _rootMC.lock()) rootMC->onQuit();
 }
 void HairEngine::onPlayMoreGames(rt::Event&) {
-  if (_rootMC) OzzleAPI::addClick(*_rootMC, "gameover");
+  if (auto rootMC = _rootMC.lock()) OzzleAPI::addClick(*rootMC, "gameover");
 }
 
 // --- palettes ---------------------------------------------------------------------------------
@@ -397,19 +402,21 @@ void HairEngine::onPointerMove(rt::Event&) {
 }
 
 void HairEngine::playToolSound(const std::string& id, bool loop, std::optional<int> versions) {
-  if (!_rootMC) return;
+  auto rootMC = _rootMC.lock();
+  if (!rootMC) return;
   auto o = std::make_shared<SoundOptions>();
   o->_soundID = id;
   if (loop) o->_loop = true;
   o->_versions = versions;
-  OzzleAPI::playSound(*_rootMC, o);
+  OzzleAPI::playSound(*rootMC, o);
 }
 
 void HairEngine::stopToolSound(const std::string& id) {
-  if (!_rootMC) return;
+  auto rootMC = _rootMC.lock();
+  if (!rootMC) return;
   SoundOptions o;
   o._soundID = id;
-  OzzleAPI::stopSound(*_rootMC, o);
+  OzzleAPI::stopSound(*rootMC, o);
 }
 
 void HairEngine::eventMouseDown() {
@@ -481,9 +488,10 @@ void HairEngine::showHint(const std::string& label, double x, double y, double s
   stage()->setTimeout(seconds * 1000, [self, weakHint] {
     auto engine = self.lock();
     auto h = weakHint.lock();
-    if (!engine || !h || !engine->_rootMC) return;
+    auto rootMC = engine ? engine->_rootMC.lock() : nullptr;
+    if (!h || !rootMC) return;
     // Only the engine the root still plays with removes its own hint.
-    if (engine->_rootMC->_gameEngine.lock() != engine) return;
+    if (rootMC->_gameEngine.lock() != engine) return;
     if (h->parentRaw() == engine.get()) engine->removeChild(h);
   });
 }
@@ -541,7 +549,7 @@ void HairEngine::updateUndoButton() {
 
 void HairEngine::destructor() {
   removeListeners();
-  if (_rootMC) _rootMC->_selectedClient.reset();
+  if (auto rootMC = _rootMC.lock()) rootMC->_selectedClient.reset();
 }
 
 void HairEngine::removeListeners() {

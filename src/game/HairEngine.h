@@ -37,8 +37,9 @@ class PaletteClip : public rt::MovieClip {
 /// A ribbon stuck to a strand.
 struct RibbonRecord {
   std::shared_ptr<rt::MovieClip> _clip;
-  HairObject* _hair = nullptr;
-  // Placing and flying (HairEngineDecor.cpp). `_hair` is the strand it is stuck to.
+  /// The `_id` of the strand it is stuck to; none while it flies or falls.
+  std::optional<int> _hairId;
+  // Placing and flying (HairEngineDecor.cpp).
   rt::Point _point;                           // where it was placed, head space
   int _animFrames = 0;                        // ticks left of its flight or fall
   std::optional<int> _animFramesTotal;        // taken on the flight's first tick
@@ -90,7 +91,7 @@ class HairEngine : public rt::MovieClip {
   static void registerClasses();
 
   // --- state --------------------------------------------------------------------------------
-  GameRoot* _rootMC = nullptr;
+  std::weak_ptr<GameRoot> _rootMC;
   std::shared_ptr<Book> _langObj;
   int _clientId = 1;
   std::unique_ptr<TuningData> _t;
@@ -155,6 +156,8 @@ class HairEngine : public rt::MovieClip {
   void updateHairDepth(const std::vector<std::shared_ptr<HairObject>>& list);
   /// Takes a ribbon off its strand.
   void removeRibbon(const std::shared_ptr<RibbonRecord>& ribbon);
+  /// The strand whose `_id` is `id`, or null.
+  std::shared_ptr<HairObject> strandById(int id) const;
 
   // --- cutting tools (HairEngineCutters.cpp) --------------------------------------------------
   void initCutters();

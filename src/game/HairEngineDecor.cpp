@@ -257,12 +257,12 @@ void HairEngine::useRibbons() {
   for (const auto& h : _hairsData) {
     if (!Geometry::lineIntersectsCircle(h->_startPoint, h->_endPoint, ribbon->_point, RIBBON_RADIUS)) continue;
     if (h->_clip) playStrandAnimation(*h->_clip, "ribbon");
-    if (ribbon->_hair) continue;
-    ribbon->_hair = h.get();
+    if (ribbon->_hairId) continue;
+    ribbon->_hairId = h->_id;
     _ribbonsData.push_back(ribbon);
     ++h->_ribbonsNum;
   }
-  if (ribbon->_hair) {
+  if (ribbon->_hairId) {
     playToolSound("s_ribbons", false, 2);
     return;
   }
@@ -280,12 +280,12 @@ void HairEngine::removeRibbon(const std::shared_ptr<RibbonRecord>& ribbon) {
   auto it = std::find(_ribbonsData.begin(), _ribbonsData.end(), ribbon);
   if (it == _ribbonsData.end()) return;
   bool pointsRight = false;
-  if (HairObject* h = ribbon->_hair) {
+  if (auto h = ribbon->_hairId ? strandById(*ribbon->_hairId) : nullptr) {
     if (h->_ribbonsNum > 0) --h->_ribbonsNum;
     double angle = Geometry::getAnglesDiff(h->_clip ? h->_clip->rotation() : h->_rotation, 0);
     pointsRight = angle > -90 && angle < 90;
   }
-  ribbon->_hair = nullptr;
+  ribbon->_hairId.reset();
   // Flung up and to the side away from the strand.
   ribbon->_animFrames = frameTicks();
   ribbon->_animFramesTotal.reset();

@@ -88,9 +88,15 @@ void HairEngine::updateHairGfx(const std::vector<std::shared_ptr<HairObject>>& l
       // Copied first: removing a ribbon edits the list.
       auto stuck = _ribbonsData;
       for (const auto& r : stuck)
-        if (r->_hair == h.get()) removeRibbon(r);
+        if (r->_hairId == h->_id) removeRibbon(r);
     }
   }
+}
+
+std::shared_ptr<HairObject> HairEngine::strandById(int id) const {
+  for (const auto& h : _hairsData)
+    if (h->_id == id) return h;
+  return nullptr;
 }
 
 void HairEngine::updateHairDepth(const std::vector<std::shared_ptr<HairObject>>& list) {

@@ -105,13 +105,13 @@ TEST_F(EngineStateDumpTest, ARibbonNamesItsPointAndTheStrandItIsStuckTo) {
   release();
   ASSERT_EQ(engine->_ribbonsData.size(), 1u);
   const auto& ribbon = *engine->_ribbonsData.front();
-  ASSERT_TRUE(ribbon._hair);
+  ASSERT_TRUE(ribbon._hairId);
   Json s = state();
   EXPECT_EQ(s["scene"], 2);
   ASSERT_EQ(s["ribbons"].size(), 1u);
   EXPECT_EQ(s["ribbons"][0]["point"], Json::array({r3(ribbon._point.x), r3(ribbon._point.y)}));
-  EXPECT_EQ(s["ribbons"][0]["stuckTo"], ribbon._hair->_id);
-  for (const auto& d : s["strands"]) EXPECT_EQ(d["ribbons"], d["id"] == ribbon._hair->_id ? 1 : 0);
+  EXPECT_EQ(s["ribbons"][0]["stuckTo"], *ribbon._hairId);
+  for (const auto& d : s["strands"]) EXPECT_EQ(d["ribbons"], d["id"] == *ribbon._hairId ? 1 : 0);
 }
 
 TEST_F(EngineStateDumpTest, NoEngineKeyWithoutAPlayEngineOnTheStage) {

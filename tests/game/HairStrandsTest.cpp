@@ -125,13 +125,13 @@ TEST(HairStrands, RedrawnStrandLosesAllItsRibbons) {
   for (int i = 0; i < 2; ++i) {
     auto r = std::make_shared<RibbonRecord>();
     r->_clip = rt::MovieClip::create();
-    r->_hair = h.get();
+    r->_hairId = h->_id;
     e->addChild(r->_clip);
     e->_ribbonsData.push_back(r);
     h->_ribbonsNum++;
   }
   auto other = std::make_shared<RibbonRecord>();
-  other->_hair = e->_hairsData[6].get();
+  other->_hairId = e->_hairsData[6]->_id;
   e->_hairsData[6]->_ribbonsNum = 1;
   e->_ribbonsData.push_back(other);
   e->updateHairGfx({h});

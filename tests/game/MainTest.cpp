@@ -149,3 +149,40 @@ TEST(Main, GoingBackFromTheGameOverSceneLeavesItsButtonBehind) {
   ASSERT_TRUE(container);
   EXPECT_EQ(container->numChildren(), 1);
 }
+
+TEST(Main, QuittingLeavesNoEngineBehindAndNothingOfItTicks) {
+  Game g;
+  g.pressPlay();
+  auto engine = g.root->gameEngine();
+  ASSERT_TRUE(engine);
+  for (const auto& c : engine->children())
+    if (auto p = std::dynamic_pointer_cast<PaletteClip>(c); p && p->_type == "scissors") engine->selectTool(p);
+  // A cut, so that pieces are falling when the player quits.
+  auto hairs = engine->clientsLayer("_hairsContainer");
+  std::vector<rt::Point> path;
+  for (double x = -320; x <= 320; x += 25) path.push_back(hairs->localToGlobal({x, 200}));
+  g.stage->queuePointerMove(path.front().x, path.front().y);
+  g.stage->queuePointerDown(path.front().x, path.front().y);
+  g.tick();
+  for (const auto& p : path) {
+    g.stage->queuePointerMove(p.x, p.y);
+    g.tick();
+  }
+  g.stage->queuePointerUp(path.back().x, path.back().y);
+  g.tick();
+  auto effects = engine->clientsLayer("_effectsContainer");
+  ASSERT_GT(effects->numChildren(), 0);
+  auto piece = effects->getChildAt(0);
+  g.tick();
+  const double y = piece->y();
+
+  std::weak_ptr<HairEngine> weak = engine;
+  g.root->onQuit();
+  g.tick(3);
+  // Held by someone else after quitting, the engine no longer runs: its piece stays put.
+  EXPECT_FALSE(engine->stage());
+  EXPECT_EQ(piece->y(), y);
+  engine.reset();
+  g.tick();
+  EXPECT_TRUE(weak.expired());
+}

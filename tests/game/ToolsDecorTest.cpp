@@ -141,7 +141,7 @@ TEST_F(DecorTest, RibbonSticksToTheLowestCrossingStrandAndEveryCrossingStrandBou
   takeSounds();
   auto ribbon = placeRibbon(at);
   ASSERT_TRUE(ribbon);
-  EXPECT_EQ(ribbon->_hair, crossers.front().get());
+  EXPECT_EQ(ribbon->_hairId, crossers.front()->_id);
   EXPECT_EQ(crossers.front()->_ribbonsNum, 1);
   for (size_t i = 1; i < crossers.size(); ++i) EXPECT_EQ(crossers[i]->_ribbonsNum, 0);
   EXPECT_EQ(ribbon->_clip->parentRaw(), layer("_ribbonsContainer").get());
@@ -207,7 +207,8 @@ TEST_F(DecorTest, StuckRibbonsComeOffUnderOtherToolsAndWhenTheirStrandIsRedrawn)
     auto hit = placeRibbon(first);
     auto other = placeRibbon(second);
     ASSERT_TRUE(hit && other);
-    HairObject* strand = hit->_hair;
+    ASSERT_TRUE(hit->_hairId);
+    auto strand = engine->strandById(*hit->_hairId);
     double angle = Geometry::getAnglesDiff(strand->_clip->rotation(), 0);
     const double away = angle > -90 && angle < 90 ? -160 : 160;
     if (c.scene == 1) engine->gotoPrevScene();
@@ -218,9 +219,9 @@ TEST_F(DecorTest, StuckRibbonsComeOffUnderOtherToolsAndWhenTheirStrandIsRedrawn)
     if (c.scene == 1) engine->gotoNextScene();
     bool off = std::find(engine->_ribbonsData.begin(), engine->_ribbonsData.end(), hit) == engine->_ribbonsData.end();
     EXPECT_EQ(off, c.knocksOff);
-    EXPECT_EQ(other->_hair != nullptr, true);
+    EXPECT_EQ(other->_hairId.has_value(), true);
     if (c.knocksOff) {
-      EXPECT_EQ(hit->_hair, nullptr);
+      EXPECT_FALSE(hit->_hairId);
       EXPECT_EQ(hit->_animSpeedY, -160);
       ASSERT_TRUE(hit->_animSpeedX);
       EXPECT_EQ(*hit->_animSpeedX, away);
@@ -230,7 +231,7 @@ TEST_F(DecorTest, StuckRibbonsComeOffUnderOtherToolsAndWhenTheirStrandIsRedrawn)
     // Both come off when their strands are redrawn, whatever stroke is running.
     for (const auto& r : std::vector<std::shared_ptr<RibbonRecord>>(engine->_ribbonsData))
       for (const auto& h : engine->_hairsData)
-        if (h.get() == r->_hair) engine->updateHairGfx({h});
+        if (h->_id == r->_hairId) engine->updateHairGfx({h});
     EXPECT_TRUE(engine->_ribbonsData.empty());
     for (const auto& h : engine->_hairsData) EXPECT_EQ(h->_ribbonsNum, 0);
     ticks(F + 1);

@@ -33,6 +33,11 @@ void mergeOver(T& stored, const T& given) {
   if (given) stored = given;
 }
 
+template <class T>
+void mergeOver(std::weak_ptr<T>& stored, const std::weak_ptr<T>& given) {
+  if (!given.expired()) stored = given;
+}
+
 }  // namespace
 
 Console::Console(ConsoleOptions options) : _options(std::move(options)) {
@@ -236,7 +241,8 @@ void Console::save() {
   }
   OzzleAPI* api = KitRoot::api(*this);
   const rt::Stage* s = stage();
-  if (!_options._saveTarget || !s) {
+  const auto target = _options._saveTarget.lock();
+  if (!target || !s) {
     rt::trace("Console: nothing to save");
     return;
   }
@@ -246,7 +252,7 @@ void Console::save() {
   std::vector<uint8_t> jpeg;
   try {
     rt::BitmapData picture(s->stageWidth(), s->stageHeight(), false, 0xFFFFFFFF);
-    picture.draw(*_options._saveTarget);
+    picture.draw(*target);
     jpeg = rt::encodeJpeg(picture, 100);
   } catch (const std::exception& e) {
     rt::trace("Could not save the picture:", e.what());
@@ -281,7 +287,8 @@ void Console::print() {
   const bool hooks = hooksGiven();
   if (hooks) _options._onOutput();
   rt::PrintJob job;
-  if (!_options._printTarget || !s) {
+  const auto target = _options._printTarget.lock();
+  if (!target || !s) {
     rt::trace("error printing");
   } else if (!job.start()) {
     rt::trace("Print:", job.error());
@@ -290,7 +297,7 @@ void Console::print() {
     bool ok = false;
     try {
       rt::BitmapData picture(s->stageWidth(), s->stageHeight(), false, 0xFFFFFFFF);
-      picture.draw(*_options._printTarget);
+      picture.draw(*target);
       ok = job.addPage(rt::encodeJpeg(picture, 100)) && job.send(_options._saveName.value_or("Snip & Style"));
     } catch (const std::exception& e) {
       rt::trace("Print:", e.what());

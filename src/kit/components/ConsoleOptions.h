@@ -24,11 +24,12 @@ struct ConsoleOptions {
   std::optional<std::string> _align;
   /// Pixels from the stage's top edge and from its side edge.
   std::optional<double> _padding;
-  /// What "save" and "print" draw, in their own coordinates.
-  std::shared_ptr<rt::DisplayObject> _saveTarget;
+  /// What "save" and "print" draw, in their own coordinates. Held weakly: the toolbar outlives
+  /// the screens it draws, and must not keep them alive.
+  std::weak_ptr<rt::DisplayObject> _saveTarget;
   /// The file name offered by "save", without ".jpg"; the game id when absent.
   std::optional<std::string> _saveName;
-  std::shared_ptr<rt::DisplayObject> _printTarget;
+  std::weak_ptr<rt::DisplayObject> _printTarget;
   /// Called before a picture is drawn; used only together with `_onEndOutput`.
   std::function<void()> _onOutput;
   /// Called when the picture is done (the save dialog's event, or null after printing).

@@ -168,7 +168,7 @@ TEST_F(ConsoleTest, ReDressingKeepsEarlierOptionsAndOneToolbar) {
   for (const auto& c : world.root->children()) consoles += c->name() == "_console";
   EXPECT_EQ(consoles, 1);
   EXPECT_EQ(console->buttons().size(), 4u);
-  EXPECT_EQ(console->options()._saveTarget, target);
+  EXPECT_EQ(console->options()._saveTarget.lock(), target);
   EXPECT_TRUE(console->options()._onQuit && console->options()._onOutput && console->options()._onEndOutput);
   // Taken from each call alone: the second call switched it off.
   EXPECT_FALSE(console->options()._pauseOnLoseFocus.value_or(false));
