@@ -7,35 +7,10 @@
 #include <cstdio>
 #include <optional>
 
+#include "runtime/display/Utf8.h"
+
 namespace rt {
 namespace text {
-
-namespace {
-
-constexpr uint32_t REPLACEMENT = 0xFFFD;
-
-// Length of the valid UTF-8 sequence at s[i], or 0 when it is invalid.
-size_t validSequence(std::string_view s, size_t i) {
-  auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = b(i);
-  if (c < 0x80) return c == 0 ? 0 : 1;
-  size_t n;
-  uint32_t cp;
-  if (c >= 0xC2 && c <= 0xDF) n = 2, cp = c & 0x1F;
-  else if (c >= 0xE0 && c <= 0xEF) n = 3, cp = c & 0x0F;
-  else if (c >= 0xF0 && c <= 0xF4) n = 4, cp = c & 0x07;
-  else return 0;
-  if (i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b(i + k) & 0x3F);
-  }
-  if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return 0;
-  if (cp >= 0xD800 && cp <= 0xDFFF) return 0;
-  return n;
-}
-
-}  // namespace
 
 std::string sanitizeUtf8(std::string_view s) {
   std::string out;
@@ -46,51 +21,12 @@ std::string sanitizeUtf8(std::string_view s) {
       i += (i + 1 < s.size() && s[i + 1] == '\n') ? 2 : 1;
       continue;
     }
-    size_t n = validSequence(s, i);
-    if (n == 0) {
-      appendUtf8(out, REPLACEMENT);
-      ++i;
-    } else {
-      out.append(s.substr(i, n));
-      i += n;
-    }
+    const utf8::Decoded d = utf8::decode(s, i);
+    if (d.valid && d.cp != 0) out.append(s.substr(i, d.length));
+    else utf8::append(out, utf8::REPLACEMENT);
+    i += d.length;
   }
   return out;
-}
-
-int utf8Length(std::string_view s) {
-  int n = 0;
-  for (char c : s)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-size_t utf8Offset(std::string_view s, int index) {
-  size_t i = 0;
-  for (int k = 0; k < index && i < s.size(); ++k) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
-  return i;
-}
-
-void appendUtf8(std::string& out, uint32_t cp) {
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 std::string escapeHtml(std::string_view s) {
@@ -226,7 +162,7 @@ size_t decodeEntity(std::string_view s, size_t i, std::string& out) {
       {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
   for (const auto& e : NAMED) {
     if (name == e.name) {
-      text::appendUtf8(out, e.cp);
+      utf8::append(out, e.cp);
       return semi - i + 1;
     }
   }
@@ -243,7 +179,7 @@ size_t decodeEntity(std::string_view s, size_t i, std::string& out) {
     cp = cp * (hex ? 16 : 10) + static_cast<uint32_t>(d);
   }
   if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  text::appendUtf8(out, cp == '\r' ? '\n' : cp);
+  utf8::append(out, cp == '\r' ? '\n' : cp);
   return semi - i + 1;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the text fields: UTF-8 clean-up and character indexing, and the HTML subset
-// written back out of formatted runs. parseHtmlText itself is declared in TextField.h.
+// Helpers of the text fields: UTF-8 clean-up and the HTML subset written back out of
+// formatted runs. parseHtmlText itself is declared in TextField.h.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,14 +10,9 @@
 
 namespace rt::text {
 
-/// Valid UTF-8 for Pango: each invalid byte and NUL becomes U+FFFD; "\r\n" and "\r" become "\n".
+/// Valid UTF-8 for Pango: each bad sequence (as utf8::decode cuts them) and NUL becomes
+/// U+FFFD; "\r\n" and "\r" become "\n".
 std::string sanitizeUtf8(std::string_view s);
-/// Number of code points of valid UTF-8.
-int utf8Length(std::string_view s);
-/// Byte offset of code point `index` of valid UTF-8 (clamped to the end).
-size_t utf8Offset(std::string_view s, int index);
-/// Appends the UTF-8 form of a code point; invalid ones (surrogates, > U+10FFFF) add nothing.
-void appendUtf8(std::string& out, uint32_t cp);
 /// The text with & < > " escaped, so that parseHtmlText gives it back unchanged.
 std::string escapeHtml(std::string_view s);
 /// HTML of the subset that parses back into the same text and formats.

@@ -9,6 +9,7 @@
 
 #include "runtime/display/HtmlText.h"
 #include "runtime/display/TextLayout.h"
+#include "runtime/display/Utf8.h"
 
 namespace rt {
 
@@ -41,11 +42,11 @@ std::string joinRuns(const std::vector<TextRun>& runs) {
 void sliceRuns(const std::vector<TextRun>& runs, int from, int to, std::vector<TextRun>& out) {
   int pos = 0;
   for (const auto& r : runs) {
-    int n = text::utf8Length(r.text);
+    int n = utf8::length(r.text);
     int a = std::clamp(from - pos, 0, n), b = std::clamp(to - pos, 0, n);
     if (a < b) {
-      size_t ab = text::utf8Offset(r.text, a);
-      text::appendRun(out, std::string_view(r.text).substr(ab, text::utf8Offset(r.text, b) - ab), r.format);
+      size_t ab = utf8::offset(r.text, a);
+      text::appendRun(out, std::string_view(r.text).substr(ab, utf8::offset(r.text, b) - ab), r.format);
     }
     pos += n;
   }
@@ -55,7 +56,7 @@ void sliceRuns(const std::vector<TextRun>& runs, int from, int to, std::vector<T
 const TextFormat& formatAt(const std::vector<TextRun>& runs, int index, const TextFormat& fallback) {
   int pos = 0;
   for (const auto& r : runs) {
-    pos += text::utf8Length(r.text);
+    pos += utf8::length(r.text);
     if (index < pos) return r.format;
   }
   return fallback;
@@ -202,7 +203,7 @@ double TextField::textHeight() const { return _layout->text.height(); }
 int TextField::numLines() const { return _layout->text.lineCount(); }
 
 void TextField::setSelection(int begin, int end) {
-  int n = text::utf8Length(_text);
+  int n = utf8::length(_text);
   _selStart = std::clamp(begin, 0, n);
   _caret = std::clamp(end, 0, n);
   invalidate();
@@ -214,7 +215,7 @@ void TextField::replaceSelectedText(const std::string& t) {
   _runs = spliceRuns(_runs, b, e, insert, _format);
   _text = joinRuns(_runs);
   if (_isHtml) _html = text::runsToHtml(_runs);
-  _caret = _selStart = b + text::utf8Length(insert);
+  _caret = _selStart = b + utf8::length(insert);
   changed();
 }
 
@@ -222,7 +223,7 @@ void TextField::handleKey(int keyCode, uint32_t charCode, bool ctrl, bool shift)
   bool editable = _type == TextFieldType::Input;
   if (!editable && !_selectable) return;
   const std::string before = _text;
-  const int length = text::utf8Length(_text);
+  const int length = utf8::length(_text);
   const int b = selectionBeginIndex(), e = selectionEndIndex();
   auto moveTo = [&](int index, bool extend) {
     _caret = std::clamp(index, 0, length);
@@ -234,21 +235,21 @@ void TextField::handleKey(int keyCode, uint32_t charCode, bool ctrl, bool shift)
     if (!_multiline) std::replace(t.begin(), t.end(), '\n', ' ');
     if (_maxChars > 0) {
       int room = std::max(0, _maxChars - (length - (e - b)));
-      t.resize(text::utf8Offset(t, room));
+      t.resize(utf8::offset(t, room));
     }
     if (!t.empty() || b != e) replaceSelectedText(t);
   };
   auto lineStart = [&](int i) {
-    size_t at = _text.rfind('\n', i > 0 ? text::utf8Offset(_text, i) - 1 : std::string::npos);
-    return (i == 0 || at == std::string::npos) ? 0 : text::utf8Length(std::string_view(_text).substr(0, at + 1));
+    size_t at = _text.rfind('\n', i > 0 ? utf8::offset(_text, i) - 1 : std::string::npos);
+    return (i == 0 || at == std::string::npos) ? 0 : utf8::length(std::string_view(_text).substr(0, at + 1));
   };
   auto lineEnd = [&](int i) {
-    size_t at = _text.find('\n', text::utf8Offset(_text, i));
-    return at == std::string::npos ? length : text::utf8Length(std::string_view(_text).substr(0, at));
+    size_t at = _text.find('\n', utf8::offset(_text, i));
+    return at == std::string::npos ? length : utf8::length(std::string_view(_text).substr(0, at));
   };
   auto selected = [&] {
-    size_t from = text::utf8Offset(_text, b);
-    return _text.substr(from, text::utf8Offset(_text, e) - from);
+    size_t from = utf8::offset(_text, b);
+    return _text.substr(from, utf8::offset(_text, e) - from);
   };
 
   bool printable = charCode >= 32 && charCode != 127 && charCode <= 0x10FFFF && !(charCode >= 0xD800 && charCode <= 0xDFFF);
@@ -271,7 +272,7 @@ void TextField::handleKey(int keyCode, uint32_t charCode, bool ctrl, bool shift)
     // A typed character wins over its key code: some shells report printable keys by character.
     if (editable) {
       std::string s;
-      text::appendUtf8(s, charCode);
+      utf8::append(s, charCode);
       insertUserText(s);
     }
   } else {
@@ -397,7 +398,7 @@ void TextField::relayout() {
     _boxH = h;
   }
   layout.setAlignWidth(std::max(0.0, _boxW - 2 * GUTTER));
-  int n = text::utf8Length(_text);
+  int n = utf8::length(_text);
   _caret = std::clamp(_caret, 0, n);
   _selStart = std::clamp(_selStart, 0, n);
   if (_type != TextFieldType::Input || _wordWrap) _layout->scrollX = 0;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "runtime/display/Utf8.h"
+
 namespace rt {
 
 namespace {
@@ -79,8 +81,7 @@ void TextLayout::setContent(const std::vector<TextRun>& runs, const TextFormat& 
     int start = static_cast<int>(_display.size());
     const std::string& t = r.text;
     for (size_t i = 0; i < t.size();) {
-      size_t n = 1;
-      while (i + n < t.size() && (static_cast<unsigned char>(t[i + n]) & 0xC0) == 0x80) ++n;
+      const size_t n = utf8::decode(t, i).length;
       if (password && t[i] != '\n') _display += BULLET;
       else _display.append(t, i, n);
       _charToByte.push_back(static_cast<int>(_display.size()));

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "runtime/display/HtmlText.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/Utf8.h"
 
 namespace rt {
 
@@ -26,27 +26,6 @@ const char* typeName(ReplayEvent::Type t) {
   for (const auto& n : TYPE_NAMES)
     if (n.type == t) return n.name;
   return "move";
-}
-
-/// The one code point of a UTF-8 text, or nullopt when it holds none, several or bad bytes.
-std::optional<uint32_t> singleCodePoint(const std::string& s) {
-  if (s.empty()) return std::nullopt;
-  auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  size_t n;
-  uint32_t cp;
-  if (b(0) < 0x80) n = 1, cp = b(0);
-  else if ((b(0) & 0xE0) == 0xC0) n = 2, cp = b(0) & 0x1F;
-  else if ((b(0) & 0xF0) == 0xE0) n = 3, cp = b(0) & 0x0F;
-  else if ((b(0) & 0xF8) == 0xF0) n = 4, cp = b(0) & 0x07;
-  else return std::nullopt;
-  if (s.size() != n) return std::nullopt;
-  for (size_t i = 1; i < n; ++i) {
-    if ((b(i) & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (b(i) & 0x3F);
-  }
-  static constexpr uint32_t MIN_FOR_LENGTH[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < MIN_FOR_LENGTH[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-  return cp;
 }
 
 std::string quoted(const std::string& key) { return "\"" + key + "\""; }
@@ -121,7 +100,7 @@ ReplayLine parseReplayLine(std::string_view line) {
       ev.code = static_cast<int>(c->get<int64_t>());
       if (auto ch = j.find("char"); ch != j.end()) {
         std::optional<uint32_t> cp;
-        if (ch->is_string()) cp = singleCodePoint(ch->get<std::string>());
+        if (ch->is_string()) cp = utf8::single(ch->get<std::string>());
         if (!cp) return std::string("\"char\" must be one character");
         ev.ch = *cp;
       }
@@ -184,7 +163,7 @@ std::string replayEventLine(const ReplayEvent& e) {
       j["code"] = e.code;
       if (e.ch) {
         std::string s;
-        text::appendUtf8(s, e.ch);
+        utf8::append(s, e.ch);
         j["char"] = s;
       }
       if (e.ctrl) j["ctrl"] = true;

@@ -33,6 +33,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
+#include "runtime/display/Utf8.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/shell/TreeDump.h"
 
@@ -76,22 +77,13 @@ int printableKeyCode(SDL_Keycode sym) {
 
 bool typesText(SDL_Keycode sym) { return sym >= 32 && sym < 127; }
 
-/// Splits UTF-8 text into code points, skipping bad bytes.
-std::vector<uint32_t> codePoints(const char* s) {
+/// The code points of SDL's text input; a bad sequence types nothing.
+std::vector<uint32_t> codePoints(std::string_view s) {
   std::vector<uint32_t> out;
-  auto u = [](char c) { return static_cast<unsigned char>(c); };
-  while (*s) {
-    unsigned char c = u(*s);
-    int n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    if (n == 0) {
-      ++s;
-      continue;
-    }
-    uint32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
-    int i = 1;
-    for (; i < n && (u(s[i]) & 0xC0) == 0x80; ++i) cp = (cp << 6) | (u(s[i]) & 0x3F);
-    if (i == n) out.push_back(cp);
-    s += i;
+  for (size_t i = 0; i < s.size();) {
+    const utf8::Decoded d = utf8::decode(s, i);
+    if (d.valid) out.push_back(d.cp);
+    i += d.length;
   }
   return out;
 }
