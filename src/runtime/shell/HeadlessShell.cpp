@@ -9,13 +9,10 @@
 // show a cursor; produce activation events other than those in the replay.
 #include "runtime/shell/HeadlessShell.h"
 
-#include <iostream>
-
 #include "runtime/display/Random.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "runtime/render/Renderer.h"
-#include "runtime/shell/TreeDump.h"
+#include "runtime/shell/ShellOutputs.h"
 
 namespace rt {
 
@@ -44,19 +41,8 @@ int HeadlessShell::run(const SceneBuilder& build) {
     _stage->tick();
   }
 
-  int code = 0;
-  if (!_options.screenshotFile.empty()) {
-    int w = _options.width.value_or(_stage->stageWidth()), h = _options.height.value_or(_stage->stageHeight());
-    if (!writeStagePng(*_stage, w, h, _options.screenshotFile)) {
-      std::cerr << PROGRAM_NAME << ": cannot write the screenshot '" << _options.screenshotFile << "'\n";
-      code = 1;
-    }
-  }
-  if (!_options.dumpTreeFile.empty() && !writeTreeDump(*_stage, _options.dumpTreeFile)) {
-    std::cerr << PROGRAM_NAME << ": cannot write the tree dump '" << _options.dumpTreeFile << "'\n";
-    code = 1;
-  }
-  return code;
+  const int w = _options.width.value_or(_stage->stageWidth()), h = _options.height.value_or(_stage->stageHeight());
+  return writeShellOutputs(*_stage, _options, w, h);
 }
 
 }  // namespace rt

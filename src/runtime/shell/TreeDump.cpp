@@ -1,7 +1,6 @@
 #include "runtime/shell/TreeDump.h"
 
 #include <cmath>
-#include <fstream>
 
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
@@ -71,22 +70,6 @@ nlohmann::ordered_json dumpTree(const Stage& stage) {
     }
   }
   return doc;
-}
-
-bool writeTreeDump(const Stage& stage, const std::string& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    trace("dump-tree: cannot write", path);
-    return false;
-  }
-  // Invalid UTF-8 in a text is replaced rather than thrown on: a dump never fails on content.
-  out << dumpTree(stage).dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-  out.flush();
-  if (!out) {
-    trace("dump-tree: cannot write", path);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace rt

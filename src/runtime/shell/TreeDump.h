@@ -42,7 +42,5 @@ void setTreeDumpExtension(TreeDumpExtension extension);
 nlohmann::ordered_json dumpNode(const DisplayObject& o);
 /// The whole document for `stage`, in the shape above.
 nlohmann::ordered_json dumpTree(const Stage& stage);
-/// Writes dumpTree(stage) to `path` (indented, ending in a newline); false and a log line on failure.
-bool writeTreeDump(const Stage& stage, const std::string& path);
 
 }  // namespace rt

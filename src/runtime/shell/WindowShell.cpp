@@ -35,7 +35,7 @@
 #include "runtime/display/Trace.h"
 #include "runtime/display/Utf8.h"
 #include "runtime/render/Renderer.h"
-#include "runtime/shell/TreeDump.h"
+#include "runtime/shell/ShellOutputs.h"
 
 namespace rt {
 
@@ -371,19 +371,8 @@ void WindowShell::present() {
 }
 
 int WindowShell::writeOutputs() {
-  int code = 0;
-  if (!_options.screenshotFile.empty()) {
-    int w = _options.width ? _pixelW : _stage->stageWidth(), h = _options.height ? _pixelH : _stage->stageHeight();
-    if (!writeStagePng(*_stage, w, h, _options.screenshotFile)) {
-      std::cerr << PROGRAM_NAME << ": cannot write the screenshot '" << _options.screenshotFile << "'\n";
-      code = 1;
-    }
-  }
-  if (!_options.dumpTreeFile.empty() && !writeTreeDump(*_stage, _options.dumpTreeFile)) {
-    std::cerr << PROGRAM_NAME << ": cannot write the tree dump '" << _options.dumpTreeFile << "'\n";
-    code = 1;
-  }
-  return code;
+  const int w = _options.width ? _pixelW : _stage->stageWidth(), h = _options.height ? _pixelH : _stage->stageHeight();
+  return writeShellOutputs(*_stage, _options, w, h);
 }
 
 int WindowShell::run(const SceneBuilder& build) {

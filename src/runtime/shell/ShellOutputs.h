@@ -1,0 +1,27 @@
+#pragma once
+// What a session leaves behind when it ends: the screenshot and the tree dump, written the
+// same way by the headless and the window shell. Each file is written whole or not at all
+// (into a temporary file of the target's folder, renamed over the target), so a failed
+// write never leaves a torn or empty file where the old one was.
+#include <functional>
+#include <string>
+
+#include "runtime/shell/ShellOptions.h"
+
+namespace rt {
+
+class Stage;
+
+/// Fills the temporary file at the path it gets; returns "" or why it failed.
+using FileFiller = std::function<std::string(const std::string& tempPath)>;
+
+/// Writes `path` whole through `fill` and renames it into place; returns "" or why it
+/// failed, in which case `path` is untouched and no temporary file remains.
+std::string writeFileWhole(const std::string& path, const FileFiller& fill);
+
+/// Writes the screenshot (`width` × `height` device pixels) and the tree dump that
+/// `options` name. Each failure is one line on standard error naming the file and why;
+/// the other output is still written. Returns the exit code: 0, or 1 when one failed.
+int writeShellOutputs(Stage& stage, const ShellOptions& options, int width, int height);
+
+}  // namespace rt
