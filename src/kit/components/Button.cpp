@@ -21,11 +21,6 @@ rt::TextAlign alignOf(const std::string& mode) {
   return rt::TextAlign::Center;
 }
 
-int currentFrameOf(const std::weak_ptr<rt::MovieClip>& root) {
-  auto r = root.lock();
-  return r ? r->currentFrame() : 0;
-}
-
 }  // namespace
 
 Button::Button(std::shared_ptr<ButtonOptions> options)
@@ -110,7 +105,6 @@ void Button::build() {
   _addedToStage = true;
   ButtonOptions& o = *_buttonSettings;
   _parentClip = parent();
-  _rootClip = std::dynamic_pointer_cast<rt::MovieClip>(root());
 
   _button = makeSkin(*this, o._assets, &SettingsRecord::_buttonAssets, "Button");
 
@@ -174,7 +168,7 @@ void Button::build() {
   addEventListener(rt::EventType::MOUSE_OUT, this, &Button::onOut);
   addEventListener(rt::EventType::CLICK, this, &Button::onClick);
 
-  _birthFrame = currentFrameOf(_rootClip);
+  _frameBound.bind(*this);
   if (!o._static.value_or(false)) addEventListener(rt::EventType::ENTER_FRAME, this, &Button::onTick);
 }
 
@@ -191,8 +185,7 @@ void Button::onClick(rt::Event& e) {
 }
 
 void Button::onTick(rt::Event&) {
-  auto r = _rootClip.lock();
-  if (!r || r->currentFrame() == _birthFrame) return;
+  if (!_frameBound.rootLeftFrame()) return;
   removeEventListener(rt::EventType::MOUSE_OVER, this, &Button::onOver);
   removeEventListener(rt::EventType::MOUSE_OUT, this, &Button::onOut);
   removeEventListener(rt::EventType::CLICK, this, &Button::onClick);

@@ -8,6 +8,7 @@
 
 #include "game/GameSettings.h"
 #include "kit/components/ButtonOptions.h"
+#include "kit/components/FrameBound.h"
 #include "runtime/display/MovieClip.h"
 
 class Button : public rt::MovieClip {
@@ -50,8 +51,7 @@ class Button : public rt::MovieClip {
   void build();
 
   std::shared_ptr<ButtonOptions> _buttonSettings;
-  int _birthFrame = 0;
+  FrameBound _frameBound;
   bool _addedToStage = false;
   std::weak_ptr<rt::DisplayObjectContainer> _parentClip;
-  std::weak_ptr<rt::MovieClip> _rootClip;
 };

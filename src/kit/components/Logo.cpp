@@ -25,7 +25,6 @@ void Logo::build() {
   _built = true;
   LogoOptions& o = *_options;
   _parentClip = parent();
-  _rootClip = std::dynamic_pointer_cast<rt::MovieClip>(root());
   if (OzzleAPI* api = KitRoot::api(*this)) _settings = api->_settings;
 
   const std::string type = o._type.value_or("");
@@ -35,7 +34,7 @@ void Logo::build() {
     _artwork = Button::makeSkin(*this, std::nullopt, &SettingsRecord::_ingameLogoClip, "Logo");
   if (_artwork) addChild(_artwork);
 
-  if (auto r = _rootClip.lock()) _birthFrame = r->currentFrame();
+  _frameBound.bind(*this);
   addEventListener(rt::EventType::ENTER_FRAME, this, &Logo::onTick);
 
   if (!o._x) {
@@ -64,8 +63,7 @@ void Logo::build() {
 }
 
 void Logo::onTick(rt::Event&) {
-  auto r = _rootClip.lock();
-  if (!r || r->currentFrame() == _birthFrame) return;
+  if (!_frameBound.rootLeftFrame()) return;
   removeEventListener(rt::EventType::ENTER_FRAME, this, &Logo::onTick);
   if (auto p = parent()) p->removeChild(this);
 }

@@ -3,6 +3,7 @@
 // only: no pointer handlers. It leaves when the root clip shows another frame.
 #include <memory>
 
+#include "kit/components/FrameBound.h"
 #include "kit/components/LogoOptions.h"
 #include "runtime/display/MovieClip.h"
 
@@ -28,8 +29,7 @@ class Logo : public rt::MovieClip {
   std::shared_ptr<LogoOptions> _options;
   std::shared_ptr<rt::MovieClip> _artwork;
   std::weak_ptr<rt::DisplayObjectContainer> _parentClip;
-  std::weak_ptr<rt::MovieClip> _rootClip;
   std::shared_ptr<SettingsRecord> _settings;
-  int _birthFrame = 0;
+  FrameBound _frameBound;
   bool _built = false;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/components/FrameBound.h"
 #include "kit/components/WindowOptions.h"
 #include "runtime/display/MovieClip.h"
 
@@ -56,9 +57,8 @@ class Window : public rt::MovieClip {
   std::optional<WindowButton> _closeDescriptor;
   int _buttonY = 0;
   unsigned _buttonsSetCount = 0;
-  int _birthFrame = 0;
+  FrameBound _frameBound;
   bool _addedToStage = false;
   bool _closed = false;
   std::weak_ptr<rt::DisplayObjectContainer> _parentClip;
-  std::weak_ptr<rt::MovieClip> _rootClip;
 };
