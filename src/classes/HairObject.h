@@ -14,6 +14,9 @@ class MovieClip;
 
 class HairObject {
  public:
+  /// How far from the root `_endlessPoint` lies, px: past the longest strand.
+  static constexpr double ENDLESS_LENGTH = 400;
+
   /// A strand with the client's list of shape variations ("A", "A", "B" for Sophie).
   explicit HairObject(std::vector<std::string> hairVariationsDb);
 

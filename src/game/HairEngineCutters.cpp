@@ -75,7 +75,8 @@ void HairEngine::endCutters() { removeEventListener(rt::EventType::ENTER_FRAME, 
 void HairEngine::addHairCuts(const std::vector<std::shared_ptr<HairObject>>& strands) {
   if (strands.empty()) return;
   auto effects = clientsLayer("_effectsContainer");
-  const int ticksPerSecond = stage() ? static_cast<int>(std::lround(stage()->frameRate())) : 30;
+  const int ticksPerSecond = stage() ? static_cast<int>(std::lround(stage()->frameRate()))
+                                      : static_cast<int>(rt::Stage::DEFAULT_FRAME_RATE);
   for (const auto& h : strands) {
     FallingCutting c;
     c._clip = rt::SymbolLibrary::instance().create("HairClip");

@@ -39,7 +39,7 @@ std::shared_ptr<rt::MovieClip> firstChildClip(const rt::DisplayObjectContainer* 
 }  // namespace
 
 int HairEngine::frameTicks() const {
-  return stage() ? std::max(1, static_cast<int>(std::lround(stage()->frameRate()))) : 30;
+  return stage() ? std::max(1, static_cast<int>(std::lround(stage()->frameRate()))) : static_cast<int>(rt::Stage::DEFAULT_FRAME_RATE);
 }
 
 void HairEngine::playStrandAnimation(rt::MovieClip& clip, const char* label) {
@@ -65,7 +65,8 @@ void HairEngine::initHairDraw() {
   auto inside = draw->child<rt::DisplayObjectContainer>("_inside");
   if (!inside) throw std::runtime_error("HairEngine: the artwork has no _clients._drawContainer._inside");
   auto temp = clientsLayer("_drawContainerTemp");
-  const int w = stage() ? stage()->stageWidth() : 720, h = stage() ? stage()->stageHeight() : 480;
+  const int w = stage() ? stage()->stageWidth() : rt::Stage::DEFAULT_WIDTH,
+            h = stage() ? stage()->stageHeight() : rt::Stage::DEFAULT_HEIGHT;
 
   _drawFxData = rt::BitmapData::create(w, h, true, LAYER_FILL);
   _drawFx = rt::Bitmap::create(_drawFxData);

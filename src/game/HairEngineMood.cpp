@@ -7,7 +7,7 @@
 #include "runtime/display/Stage.h"
 
 namespace {
-double ticksPerSecond(const rt::DisplayObject& o) { return o.stage() ? o.stage()->frameRate() : 30; }
+double ticksPerSecond(const rt::DisplayObject& o) { return o.stage() ? o.stage()->frameRate() : rt::Stage::DEFAULT_FRAME_RATE; }
 }  // namespace
 
 void HairEngine::setMood(const std::vector<std::string>& moods, bool forced) {

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double ENDLESS_LENGTH = 400;
 constexpr double COMB_SQUARE = 10, GROWER_SQUARE = 20, STYLER_SQUARE = 2;  // half-sides, px
 constexpr double COMB_MIN_MOVE = 10;     // px the pointer must move to give the comb a direction
 constexpr double COMB_KEEP_DIRECTION = 3;  // degrees within which a strand keeps its picture side
@@ -18,7 +17,7 @@ constexpr double STYLER_CHANCE = 7;      // a strand changes when r × 10 is abo
 
 void pointAlong(HairObject& h, double length) {
   h._endPoint = Geometry::getPolarPoint(h._startPoint, length, h._rotation);
-  h._endlessPoint = Geometry::getPolarPoint(h._startPoint, ENDLESS_LENGTH, h._rotation);
+  h._endlessPoint = Geometry::getPolarPoint(h._startPoint, HairObject::ENDLESS_LENGTH, h._rotation);
 }
 
 /// Makes a clip's "blower" flutter loop: at the end of its span it starts over, for as long

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double ENDLESS_LENGTH = 400;
-
 std::shared_ptr<rt::MovieClip> makeInert(const char* className) {
   auto clip = rt::SymbolLibrary::instance().create(className);
   clip->setMouseEnabled(false);
@@ -41,7 +39,7 @@ void HairEngine::initHairs() {
     h->_endPoint = {row._tipX, row._tipY};
     h->_rotation = Geometry::getLineAngle(h->_startPoint, h->_endPoint);
     h->_length = Geometry::pointDistance(h->_startPoint, h->_endPoint);
-    h->_endlessPoint = Geometry::getPolarPoint(h->_startPoint, ENDLESS_LENGTH, h->_rotation);
+    h->_endlessPoint = Geometry::getPolarPoint(h->_startPoint, HairObject::ENDLESS_LENGTH, h->_rotation);
     if (row._dye && *row._dye >= 0 && *row._dye < static_cast<int>(_t->HAIR_COLORS.size()))
       h->_color = _t->HAIR_COLORS[*row._dye];
     else

@@ -69,7 +69,7 @@ void KitGallery::caption(const std::string& text, double x, double y, double wid
 
 void KitGallery::build() {
   graphics().beginFill(MINT);
-  graphics().drawRect(0, 0, 720, 480);
+  graphics().drawRect(0, 0, rt::Stage::DEFAULT_WIDTH, rt::Stage::DEFAULT_HEIGHT);
   graphics().endFill();
   graphics().beginFill(CREAM);
   graphics().drawRoundRect(12, 96, 330, 372, 24, 24);

@@ -110,7 +110,7 @@ void Console::resetConsole(const ConsoleOptions& o) {
   if (!_options._padding) _options._padding = DEFAULT_PADDING;
   const double padding = *_options._padding;
   const rt::Stage* s = stage();
-  const double stageW = s ? s->stageWidth() : 720;
+  const double stageW = s ? s->stageWidth() : rt::Stage::DEFAULT_WIDTH;
   if (_options._align.value_or("right") == "right")
     setX(stageW - width() - padding);
   else

@@ -47,7 +47,6 @@ void Window::onAddedToStage(rt::Event&) {
 void Window::build() {
   _addedToStage = true;
   _parentClip = parent();
-  _rootClip = std::dynamic_pointer_cast<rt::MovieClip>(root());
   _buttonsSetCount = 0;
   if (_windowSettings->_buttons) _buttons = *_windowSettings->_buttons;
 
@@ -61,7 +60,7 @@ void Window::build() {
   if (_windowSettings->_instanceName) setName(*_windowSettings->_instanceName);
   addChild(_window);
 
-  if (auto r = _rootClip.lock()) _birthFrame = r->currentFrame();
+  _frameBound.bind(*this);
   addEventListener(rt::EventType::ENTER_FRAME, this, &Window::onTick);
   _closed = false;
 
@@ -119,7 +118,8 @@ void Window::resize() {
 
   // The window's parents sit at the stage's origin, so stage coordinates are theirs.
   const rt::Stage* s = stage();
-  const double stageW = s ? s->stageWidth() : 720, stageH = s ? s->stageHeight() : 480;
+  const double stageW = s ? s->stageWidth() : rt::Stage::DEFAULT_WIDTH,
+               stageH = s ? s->stageHeight() : rt::Stage::DEFAULT_HEIGHT;
   setPosition(roundHalfUp(stageW / 2) - roundHalfUp(skinW / 2), roundHalfUp(stageH / 2) - roundHalfUp(skinH / 2));
 
   placeClose();
@@ -234,8 +234,7 @@ void Window::onTick(rt::Event&) {
     }
     resize();
   }
-  auto r = _rootClip.lock();
-  if (r && r->currentFrame() != _birthFrame) closeWindow();
+  if (_frameBound.rootLeftFrame()) closeWindow();
 }
 
 void Window::closeWindow(rt::Event*) {

@@ -1,6 +1,7 @@
 #include "runtime/assets/PathData.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "runtime/assets/AssetError.h"
 #include "runtime/assets/SvgScanner.h"
@@ -9,7 +10,6 @@ namespace rt {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 constexpr double KAPPA = 0.5522847498307936;  // cubic control distance of a quarter circle
 
 bool isCommand(char c) {
@@ -34,7 +34,7 @@ void appendArc(std::vector<PathCmd>& out, Point from, double rx, double ry, doub
     return;
   }
   // Endpoint to centre parameterisation, as the SVG implementation notes describe it.
-  double phi = xAxisRotation * PI / 180.0, cs = std::cos(phi), sn = std::sin(phi);
+  double phi = xAxisRotation * std::numbers::pi / 180.0, cs = std::cos(phi), sn = std::sin(phi);
   double dx = (from.x - to.x) / 2, dy = (from.y - to.y) / 2;
   double x1 = cs * dx + sn * dy, y1 = -sn * dx + cs * dy;
   double lambda = (x1 * x1) / (rx * rx) + (y1 * y1) / (ry * ry);
@@ -54,14 +54,14 @@ void appendArc(std::vector<PathCmd>& out, Point from, double rx, double ry, doub
   };
   double theta1 = angle(1, 0, (x1 - cxp) / rx, (y1 - cyp) / ry);
   double dtheta = angle((x1 - cxp) / rx, (y1 - cyp) / ry, (-x1 - cxp) / rx, (-y1 - cyp) / ry);
-  if (!sweep && dtheta > 0) dtheta -= 2 * PI;
-  if (sweep && dtheta < 0) dtheta += 2 * PI;
+  if (!sweep && dtheta > 0) dtheta -= 2 * std::numbers::pi;
+  if (sweep && dtheta < 0) dtheta += 2 * std::numbers::pi;
   if (!std::isfinite(dtheta) || !std::isfinite(cx) || !std::isfinite(cy)) {
     out.push_back({PathOp::Line, to.x, to.y});
     return;
   }
   // At most a quarter turn per cubic keeps the approximation within a hair of the ellipse.
-  int segments = std::clamp(static_cast<int>(std::ceil(std::abs(dtheta) / (PI / 2) - 1e-9)), 1, 4);
+  int segments = std::clamp(static_cast<int>(std::ceil(std::abs(dtheta) / (std::numbers::pi / 2) - 1e-9)), 1, 4);
   double delta = dtheta / segments;
   double t = 4.0 / 3.0 * std::tan(delta / 4);
   auto point = [&](double a) {

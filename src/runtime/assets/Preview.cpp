@@ -11,7 +11,7 @@ namespace rt {
 
 namespace {
 
-constexpr int STAGE_W = 720, STAGE_H = 480;
+constexpr int STAGE_W = Stage::DEFAULT_WIDTH, STAGE_H = Stage::DEFAULT_HEIGHT;
 constexpr int CHECKER = 16;
 
 std::shared_ptr<Shape> checkerboard() {

@@ -7,6 +7,7 @@
 #include "runtime/assets/AssetError.h"
 #include "runtime/assets/SvgScanner.h"
 #include "runtime/assets/SvgStyle.h"
+#include "runtime/display/Stage.h"
 
 namespace rt {
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int MAX_HREF_CHAIN = 16;
 // Percentages in user-space units are of the viewport, which for our artwork is the stage.
-constexpr double VIEW_W = 720, VIEW_H = 480;
+constexpr double VIEW_W = Stage::DEFAULT_WIDTH, VIEW_H = Stage::DEFAULT_HEIGHT;
 
 std::string hrefOf(const pugi::xml_node& n) {
   const char* h = n.attribute("href").value();

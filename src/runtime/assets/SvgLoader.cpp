@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <numbers>
 
 #include "runtime/assets/PathData.h"
 #include "runtime/assets/SvgGradients.h"
@@ -26,7 +27,6 @@ namespace rt {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 // Artwork deeper than this is a mistake (or hostile); it would only exhaust the stack.
 constexpr int MAX_NESTING = 48;
 // Half an hour of animation at 30 frames a second; frame numbers beyond it are typos.
@@ -94,7 +94,7 @@ PlacementKey keyFromMatrix(const Matrix& m, double alpha, int frame, bool tween)
   k.y = m.ty;
   k.scaleX = std::hypot(m.a, m.b);
   k.scaleY = m.determinant() / (k.scaleX == 0 ? 1 : k.scaleX);
-  k.rotation = std::atan2(m.b, m.a) * 180.0 / PI;
+  k.rotation = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
   k.alpha = std::clamp(alpha, 0.0, 1.0);
   k.tweenToNext = tween;
   return k;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "runtime/assets/AssetError.h"
 #include "runtime/assets/SvgScanner.h"
@@ -11,7 +12,6 @@ namespace rt {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 
 struct NamedColor {
   std::string_view name;
@@ -268,16 +268,16 @@ Matrix parseTransform(std::string_view text) {
       m = Matrix::scaling(args[0], n == 2 ? args[1] : args[0]);
     } else if (fn == "rotate") {
       if (n != 1 && n != 3) sc.fail("wrong number of arguments to rotate");
-      double r = args[0] * PI / 180, cs = std::cos(r), sn = std::sin(r);
+      double r = args[0] * std::numbers::pi / 180, cs = std::cos(r), sn = std::sin(r);
       m = {cs, sn, -sn, cs, 0, 0};
       if (n == 3)
         m = Matrix::translation(-args[1], -args[2]).then(m).then(Matrix::translation(args[1], args[2]));
     } else if (fn == "skewX") {
       want(1, 1);
-      m = {1, 0, std::tan(args[0] * PI / 180), 1, 0, 0};
+      m = {1, 0, std::tan(args[0] * std::numbers::pi / 180), 1, 0, 0};
     } else if (fn == "skewY") {
       want(1, 1);
-      m = {1, std::tan(args[0] * PI / 180), 0, 1, 0, 0};
+      m = {1, std::tan(args[0] * std::numbers::pi / 180), 0, 1, 0, 0};
     } else {
       sc.fail("unknown transform function '" + std::string(fn) + "'");
     }

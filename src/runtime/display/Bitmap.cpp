@@ -24,7 +24,7 @@ uint32_t unpremultiply(uint32_t p) {
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fill)
     : _width(width), _height(height), _transparent(transparent) {
-  if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
+  if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE)
     throw std::invalid_argument("BitmapData: bad size " + std::to_string(width) + "x" + std::to_string(height));
   _surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(_surface) != CAIRO_STATUS_SUCCESS)

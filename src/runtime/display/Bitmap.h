@@ -12,6 +12,9 @@ namespace rt {
 /// and written through this interface are straight (not premultiplied) 0xAARRGGBB.
 class BitmapData {
  public:
+  /// The largest width or height of any picture the runtime makes, in pixels.
+  static constexpr int MAX_SIDE = 16384;
+
   /// A buffer filled with `fill`; an opaque buffer (transparent false) ignores fill's alpha.
   BitmapData(int width, int height, bool transparent = true, uint32_t fill = 0xFFFFFFFF);
   ~BitmapData();

@@ -1,6 +1,7 @@
 #include "runtime/display/DisplayObject.h"
 
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "runtime/display/DisplayObjectContainer.h"
@@ -77,7 +78,7 @@ void DisplayObject::setMatrix(const Matrix& m) {
   setY(m.ty);
   double sx = std::hypot(m.a, m.b);
   double sy = m.determinant() / (sx == 0 ? 1 : sx);
-  double rot = std::atan2(m.b, m.a) * 180.0 / 3.14159265358979323846;
+  double rot = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
   setScaleX(sx);
   setScaleY(sy);
   setRotation(rot);

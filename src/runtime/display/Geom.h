@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 
 namespace rt {
 
@@ -76,7 +77,7 @@ struct Matrix {
   static Matrix scaling(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
   /// Scale, then rotate by `degrees` clockwise on screen, then translate.
   static Matrix fromTransform(double x, double y, double sx, double sy, double degrees) {
-    double r = degrees * (3.14159265358979323846 / 180.0);
+    double r = degrees * (std::numbers::pi / 180.0);
     // Most objects are unrotated; cos and sin of ±0 are exactly 1 and ±0.
     double cs = r == 0 ? 1.0 : std::cos(r), sn = r == 0 ? r : std::sin(r);
     return {sx * cs, sx * sn, -sy * sn, sy * cs, x, y};

@@ -12,10 +12,15 @@ enum class StageQuality : uint8_t { Low, Medium, High, Best };
 
 class Stage : public DisplayObjectContainer {
  public:
+  /// The play field the artwork is drawn for, in logical pixels, and its ticks a second.
+  static constexpr int DEFAULT_WIDTH = 720, DEFAULT_HEIGHT = 480;
+  static constexpr double DEFAULT_FRAME_RATE = 30;
+
   /// A stage of `width` × `height` logical pixels ticking `frameRate` times a second.
-  explicit Stage(int width = 720, int height = 480, double frameRate = 30);
+  explicit Stage(int width = DEFAULT_WIDTH, int height = DEFAULT_HEIGHT, double frameRate = DEFAULT_FRAME_RATE);
   ~Stage() override;
-  static std::shared_ptr<Stage> create(int width = 720, int height = 480, double frameRate = 30);
+  static std::shared_ptr<Stage> create(int width = DEFAULT_WIDTH, int height = DEFAULT_HEIGHT,
+                                       double frameRate = DEFAULT_FRAME_RATE);
 
   int stageWidth() const { return _width; }
   int stageHeight() const { return _height; }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObjectContainer.h"
@@ -945,7 +946,7 @@ void RenderPass::applyFilters(cairo_surface_t*& layer, const std::vector<DropSha
     uint8_t outside = f.inner ? 255 : 0;
     boxBlurAlpha(blur.data(), w, h, w, radius(f.blurX, _scaleX), radius(f.blurY, _scaleY), 3, outside);
 
-    double rad = f.angle * (3.14159265358979323846 / 180.0);
+    double rad = f.angle * (std::numbers::pi / 180.0);
     int ox = static_cast<int>(std::lround(std::cos(rad) * f.distance * _scaleX));
     int oy = static_cast<int>(std::lround(std::sin(rad) * f.distance * _scaleY));
     double k = std::clamp(f.alpha, 0.0, 1.0) * std::max(f.strength, 0.0);

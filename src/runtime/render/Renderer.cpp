@@ -295,7 +295,7 @@ void StageRenderer::renderAll(cairo_surface_t* target) {
 }
 
 bool writeStagePng(Stage& stage, int width, int height, const std::string& path) {
-  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+  if (width <= 0 || height <= 0 || width > BitmapData::MAX_SIDE || height > BitmapData::MAX_SIDE) {
     trace("writeStagePng: bad size", width, "x", height);
     return false;
   }

@@ -3,12 +3,14 @@
 #include <charconv>
 #include <string_view>
 
+#include "runtime/display/Bitmap.h"
+
 namespace rt {
 
 namespace {
 
 // Largest accepted screenshot or window side; beyond it Cairo refuses the surface anyway.
-constexpr int MAX_SIDE = 16384;
+constexpr int MAX_SIDE = BitmapData::MAX_SIDE;
 
 std::optional<uint64_t> parseUnsigned(std::string_view s) {
   uint64_t v = 0;

@@ -405,7 +405,7 @@ int WindowShell::run(const SceneBuilder& build) {
   auto recordReplayed = [this](const ReplayEvent& e) {
     if (_recorder) _recorder->write(e);
   };
-  const double interval = 1000.0 / (_stage->frameRate() > 0 ? _stage->frameRate() : 30.0);
+  const double interval = 1000.0 / (_stage->frameRate() > 0 ? _stage->frameRate() : Stage::DEFAULT_FRAME_RATE);
   double next = nowMs();
   redraw();
   present();
