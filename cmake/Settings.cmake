@@ -16,4 +16,14 @@ set(SNIP_CREDIT_PROGRAMMING "The Snip & Style team" CACHE STRING "Credits: progr
 set(SNIP_CREDIT_ARTWORK "The Snip & Style team" CACHE STRING "Credits: artwork")
 set(SNIP_CREDIT_TESTING "The Snip & Style team" CACHE STRING "Credits: testing")
 set(SNIP_CREDIT_PROMOTION "The Snip & Style team" CACHE STRING "Credits: promotion")
+# The two digest constants: records and score pushes signed under other values read as
+# tampered with, so a release picks its own and the portal's server shares the score one.
+set(SNIP_STORE_CONSTANT "k7Rb2mQx9" CACHE STRING "Mixed into the digest of every local record (9 letters or digits)")
+set(SNIP_SCORE_CONSTANT "p4Wz8nLc3T" CACHE STRING "Mixed into the digest of a score push; the portal's server holds the same (10 letters or digits)")
+if(NOT SNIP_STORE_CONSTANT MATCHES "^[A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9]$")
+  message(FATAL_ERROR "SNIP_STORE_CONSTANT must be 9 letters or digits")
+endif()
+if(NOT SNIP_SCORE_CONSTANT MATCHES "^[A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9]$")
+  message(FATAL_ERROR "SNIP_SCORE_CONSTANT must be 10 letters or digits")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)
