@@ -3,6 +3,7 @@
 // nothing of the game, and a play-role engine for client 1 set up as the play screen holds it.
 #include <memory>
 
+#include "game/GameFacade.h"
 #include "game/GameRoot.h"
 #include "game/HairEngine.h"
 #include "kit/OzzleAPI.h"
@@ -38,7 +39,7 @@ class QuietRoot : public GameRoot {
 inline std::shared_ptr<HairEngine> addPlayEngine(rt::Stage& stage, GameRoot& root, uint64_t seed) {
   loadGameLibraries();
   rt::Random::seed(seed);
-  root._ozzleAPI = std::make_shared<OzzleAPI>(root);
+  root._ozzleAPI = makeGameFacade(root);
   root.addChild(root._ozzleAPI);
   root._selectedClient = 1;
   stage.addChild(root.shared_from_this());

@@ -31,7 +31,10 @@ const std::vector<std::string>& SettingsRecord::keys() {
 
 GameSettings::GameSettings() : _data(std::make_shared<SettingsRecord>()) {
   SettingsRecord& s = *_data;
+  s._testMode = false;
+  s._gameSize = "720x480";
   s._gameIDs = Texts(7, SNIP_GAME_ID);
+  s._language = "en";
   s._availableLanguages = {"en", "de", "fr", "nl", "ro", "es", "it"};
   s._availableLanguagesFull = {"English", "Deutsch", "Français", "Nederlandse", "Română", "Español", "Italiano"};
   s._availableURLs = {SNIP_PORTAL_URL, SNIP_PORTAL_URL, SNIP_PORTAL_URL, SNIP_PORTAL_URL,
@@ -42,6 +45,10 @@ GameSettings::GameSettings() : _data(std::make_shared<SettingsRecord>()) {
   s._GAPropertyID = SNIP_GA_PROPERTY_ID;
   s._appStoreURL = SNIP_APP_STORE_URL;
   s._preloaderClip = makeArt("GameSettings_EmbedPreloader");
+  s._PNoBackground = false;
+  s._PBackgroundColor = "D82B94";
+  s._PProgressColor = "443344";
+  s._showContinueButtonTime = 2;
   s._creditsClip = makeArt("GameSettings_EmbedCredits");
   s._credits["en"] = creditsText("Programming: ", "Artwork: ", "Testing: ", "Promotion: ", "Visit ", SNIP_MAKER_URL);
   s._credits["ro"] =

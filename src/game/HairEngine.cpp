@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "game/Book.h"
 #include "game/ClipBehaviours.h"
 #include "game/GameRoot.h"
+#include "kit/LanguageBook.h"
 #include "kit/OzzleAPI.h"
 #include "kit/utils/DashedLine.h"
 #include "kit/utils/ImageUtils.h"

@@ -18,7 +18,7 @@
 #include "game/TuningData.h"
 #include "runtime/display/MovieClip.h"
 
-class Book;
+class LanguageBook;
 class DashedLine;
 class GameRoot;
 namespace rt {
@@ -92,7 +92,7 @@ class HairEngine : public rt::MovieClip {
 
   // --- state --------------------------------------------------------------------------------
   std::weak_ptr<GameRoot> _rootMC;
-  std::shared_ptr<Book> _langObj;
+  std::shared_ptr<LanguageBook> _langObj;
   int _clientId = 1;
   std::unique_ptr<TuningData> _t;
   std::vector<std::shared_ptr<HairObject>> _hairsData;

@@ -1,5 +1,6 @@
 #include "game/KitGallery.h"
 
+#include "game/GameFacade.h"
 #include "kit/OzzleAPI.h"
 #include "kit/components/Button.h"
 #include "kit/components/Console.h"
@@ -36,7 +37,7 @@ std::shared_ptr<KitGallery> KitGallery::make() {
     rt::loadSvgFile(rt::defaultArtDir() + "/kit.svg");
   auto g = std::make_shared<KitGallery>();
   g->setClassName("KitGallery");
-  g->_ozzleAPI = std::make_shared<OzzleAPI>(*g);
+  g->_ozzleAPI = makeGameFacade(*g);
   g->addChild(g->_ozzleAPI);
   g->build();
   return g;

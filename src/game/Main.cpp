@@ -1,5 +1,6 @@
 #include "game/Main.h"
 
+#include "game/GameFacade.h"
 #include "game/HairEngine.h"
 #include "kit/OzzleAPI.h"
 #include "kit/components/Button.h"
@@ -60,7 +61,7 @@ void Main::onAdded(rt::Event& e) {
   addFrameScript(FRAME_MENU_B, [this] { buildMainMenu(); });
   addFrameScript(FRAME_PREPLAY, [this] { buildClientChoice(); });
   addFrameScript(FRAME_PLAY, [this] { buildPlayScreen(); });
-  _ozzleAPI = std::make_shared<OzzleAPI>(*this);
+  _ozzleAPI = makeGameFacade(*this);
   addChild(_ozzleAPI);
   gotoAndStop("preload");
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 #include "kit/KitRoot.h"
 #include "kit/components/Button.h"
@@ -20,16 +21,19 @@ OzzleAPI* KitRoot::api(rt::DisplayObject& o) {
   return r ? r->_ozzleAPI.get() : nullptr;
 }
 
-OzzleAPI::OzzleAPI(rt::DisplayObject& root) : _root(&root) {
+OzzleAPI::OzzleAPI(rt::DisplayObject& root, std::shared_ptr<KitSettings> settings, BookMaker makeBook)
+    : _settings(std::move(settings)), _root(&root), _makeBook(std::move(makeBook)) {
   setClassName("OzzleAPI");
-  _settings = GameSettings()._data;
-  setLanguage(_settings->_language);
+  if (!_settings) throw std::invalid_argument("OzzleAPI: no settings record");
+  if (!_makeBook) throw std::invalid_argument("OzzleAPI: no maker of language books");
+  setLanguage(_settings->_language.value_or(""));
   setSize();
 }
 
 void OzzleAPI::setLanguage(const std::string& code) {
   _settings->_language = code;
-  _book = std::make_shared<Book>(code);
+  _book = _makeBook(code);
+  if (!_book) throw std::logic_error("OzzleAPI: the game made no book for \"" + code + "\"");
   const auto& langs = _settings->_availableLanguages;
   auto it = std::find(langs.begin(), langs.end(), code);
   if (it == langs.end()) {
@@ -52,7 +56,7 @@ void OzzleAPI::setSize() {
       return 0;
     }
   };
-  const std::string& size = _settings->_gameSize;
+  const std::string size = _settings->_gameSize.value_or("");
   size_t x = size.find('x');
   _width = readUnsigned(size.substr(0, x));
   _height = x == std::string::npos ? 0 : readUnsigned(size.substr(x + 1));
@@ -74,7 +78,7 @@ void OzzleAPI::handleAnalytics(const std::string& kind, const std::optional<std:
   } else if (_analyticsProvider == "google") {
     if (kind == "init") {
       _googleTrackerMade = true;
-      send(_settings->_GAPropertyID);
+      send(_settings->_GAPropertyID.value_or(""));
     } else if (!_googleTrackerMade) {
       return;  // page views before the tracker exists are dropped
     } else if (kind == "startplay") {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "game/Book.h"
-#include "game/GameSettings.h"
+#include "kit/KitSettings.h"
+#include "kit/LanguageBook.h"
 #include "kit/components/ButtonOptions.h"
 #include "kit/components/ConsoleOptions.h"
 #include "kit/components/Deejay.h"
@@ -22,13 +22,14 @@ class Window;
 
 class OzzleAPI : public rt::MovieClip {
  public:
-  /// Builds the facade for `root` (which keeps it in its `_ozzleAPI`); needs the kit's
-  /// embedded artwork in the symbol library.
-  explicit OzzleAPI(rt::DisplayObject& root);
+  /// Builds the facade for `root` (which keeps it in its `_ozzleAPI`) on the game's settings
+  /// record, shared with the game, and its maker of language books; takes the book of
+  /// `settings->_language`.
+  OzzleAPI(rt::DisplayObject& root, std::shared_ptr<KitSettings> settings, BookMaker makeBook);
 
   const std::string _APIVersion = "2";
-  std::shared_ptr<SettingsRecord> _settings;
-  std::shared_ptr<Book> _book;
+  std::shared_ptr<KitSettings> _settings;
+  std::shared_ptr<LanguageBook> _book;
   unsigned _width = 0, _height = 0;
   bool _soundOn = true;
   Loops _loops;
@@ -36,7 +37,7 @@ class OzzleAPI : public rt::MovieClip {
   std::string _analyticsProvider;
   std::shared_ptr<rt::DisplayObject> _tooltip;
 
-  /// Switches the language: a fresh book, and the per-language settings.
+  /// Switches the language: a fresh book from the game's maker, and the per-language settings.
   void setLanguage(const std::string& code);
   /// Reads `_gameSize` ("WxH") into `_width` and `_height`; a part that is no number reads 0.
   void setSize();
@@ -73,5 +74,6 @@ class OzzleAPI : public rt::MovieClip {
 
  private:
   rt::DisplayObject* _root;
+  BookMaker _makeBook;
   bool _googleTrackerMade = false;
 };

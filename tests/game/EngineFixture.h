@@ -5,9 +5,10 @@
 
 #include <memory>
 
-#include "../support/KitFixture.h"
+#include "game/GameFacade.h"
 #include "game/GameRoot.h"
 #include "game/HairEngine.h"
+#include "kit/OzzleAPI.h"
 #include "runtime/assets/SvgLoader.h"
 #include "runtime/display/Random.h"
 #include "runtime/display/Stage.h"
@@ -43,7 +44,7 @@ struct EngineWorld {
     rt::setTraceToStderr(false);
     loadGameArt();
     rt::Random::seed(seed);
-    root->_ozzleAPI = std::make_shared<OzzleAPI>(*root);
+    root->_ozzleAPI = makeGameFacade(*root);
     root->addChild(root->_ozzleAPI);
     root->_selectedClient = client;
     stage->addChild(root);

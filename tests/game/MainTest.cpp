@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "game/Main.h"
 #include "kit/components/Console.h"
+#include "runtime/display/TextField.h"
 
 namespace {
 

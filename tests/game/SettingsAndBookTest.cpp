@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "../support/KitFixture.h"
-
+#include "StandInSettingsArt.h"
 #include "game/Book.h"
+#include "game/GameFacade.h"
 #include "game/GameSettings.h"
+#include "kit/KitRoot.h"
+#include "kit/OzzleAPI.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 
 namespace {
-void registerStandInArt() { testkit::registerStandInKitArt(); }
+void registerStandInArt() { testgame::registerStandInSettingsArt(); }
+class FacadeRoot : public rt::MovieClip, public KitRoot {};
 }  // namespace
 
 TEST(Book, TellingTextsPerLanguage) {
@@ -60,7 +63,7 @@ TEST(GameSettings, RecordAtConstruction) {
     }
   EXPECT_NE(s._availableURLs[4], s._availableURLs[0]);
   EXPECT_EQ(s._availableLanguagesFull[4], "Română");
-  EXPECT_EQ(s._mochiID.size(), 16u);
+  EXPECT_EQ(s._mochiID.value_or("").size(), 16u);
   EXPECT_EQ(s._showContinueButtonTime, 2);
   // Whatever artwork is loaded (the stand-in's "7.3" or the real library's), the text is the field's.
   EXPECT_FALSE(s._assetsVersion.empty());
@@ -85,4 +88,19 @@ TEST(GameSettings, CreditsHaveSixLinesAndCopiesOfEnglish) {
   EXPECT_EQ(credits.at("ro").rfind("Programare: ", 0), 0u);
   EXPECT_NE(credits.at("ro").find("\n\nViziteaza "), std::string::npos);
   for (const char* code : {"de", "fr", "nl", "es", "it"}) EXPECT_EQ(credits.at(code), en) << code;
+}
+
+TEST(GameFacade, TheKitReadsAndExtendsTheGameRecordAndSwitchesItsBooks) {
+  registerStandInArt();
+  auto root = std::make_shared<FacadeRoot>();
+  auto api = makeGameFacade(*root);
+  EXPECT_EQ(api->_settings->_availableLanguagesFull[4], "Română");
+  EXPECT_EQ(api->_settings->_gameID, "snip-and-style");
+  EXPECT_EQ(api->_width, 720u);
+  EXPECT_EQ(api->_book->text("_play"), "PLAY");
+  api->setLanguage("ro");
+  EXPECT_EQ(api->_book->text("_clientName1"), "Sofia");
+  EXPECT_EQ(api->_settings->_parentURL, api->_settings->_availableURLs[4]);
+  api->setLanguage("pt");
+  EXPECT_FALSE(api->_book->get("_play"));
 }

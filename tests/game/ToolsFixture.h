@@ -7,12 +7,15 @@
 #include <map>
 #include <string>
 
-#include "../support/KitFixture.h"
+#include "StandInSettingsArt.h"
+#include "game/GameFacade.h"
 #include "game/GameRoot.h"
 #include "game/HairEngine.h"
+#include "kit/OzzleAPI.h"
 #include "kit/utils/Geometry.h"
 #include "runtime/assets/SvgLoader.h"
 #include "runtime/display/Random.h"
+#include "runtime/display/Stage.h"
 #include "runtime/display/Trace.h"
 #include "runtime/media/Sound.h"
 
@@ -31,7 +34,7 @@ class ToolsTest : public ::testing::Test {
   static void SetUpTestSuite() {
     // Loaded for every suite: other suites of this program register stand-ins under the same names.
     rt::setTraceToStderr(false);
-    testkit::registerStandInKitArt();
+    testgame::registerStandInSettingsArt();
     rt::loadArtLibrary(rt::defaultArtDir());
     rt::SoundLibrary::instance().loadDir(rt::SoundLibrary::defaultDir());
     HairEngine::registerClasses();
@@ -39,7 +42,7 @@ class ToolsTest : public ::testing::Test {
   void SetUp() override {
     rt::Random::seed(seed());
     root = std::make_shared<TestGameRoot>();
-    root->_ozzleAPI = std::make_shared<OzzleAPI>(*root);
+    root->_ozzleAPI = makeGameFacade(*root);
     root->addChild(root->_ozzleAPI);
     root->_selectedClient = clientId();
     stage->addChild(root);

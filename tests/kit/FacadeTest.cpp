@@ -52,13 +52,15 @@ TEST_F(FacadeTest, SizeAndLanguage) {
   OzzleAPI& api = world.api();
   EXPECT_EQ(api._width, 720u);
   EXPECT_EQ(api._height, 480u);
-  EXPECT_EQ(api._settings->_gameID, "snip-and-style");
-  api.setLanguage("ro");
-  EXPECT_EQ(api._book->text("_clientName1"), "Sofia");
-  EXPECT_EQ(api._settings->_parentURL, api._settings->_availableURLs[4]);
+  EXPECT_EQ(api._settings->_gameID, "test-game");
+  EXPECT_EQ(api._book->text("_resume"), "RESUME");
+  api.setLanguage("xx");
+  EXPECT_EQ(api._book->text("_resume"), "XX RESUME");
+  EXPECT_EQ(api._settings->_gameID, "test-game-xx");
+  EXPECT_EQ(api._settings->_parentURL, api._settings->_availableURLs[1]);
   EXPECT_EQ(api._settings->_hostURL, "offline");
   api.setLanguage("pt");
-  EXPECT_TRUE(api._book->_data.empty());
+  EXPECT_FALSE(api._book->get("_resume"));
   EXPECT_FALSE(api._settings->_gameID);
   EXPECT_FALSE(api._settings->_parentURL);
   EXPECT_EQ(api._settings->_language, "pt");
@@ -74,8 +76,45 @@ TEST_F(FacadeTest, SizeAndLanguage) {
   }
 }
 
+TEST(Facade, WritesTheDerivedKeysIntoTheRecordTheGameHandsIt) {
+  struct GameRecord : KitSettings {
+    std::string _ownKey = "kept";
+  };
+  auto record = std::make_shared<GameRecord>();
+  record->_gameSize = "640x360";
+  record->_language = "xx";
+  record->_availableLanguages = {"en", "xx"};
+  record->_gameIDs = {"game-en", "game-xx"};
+  record->_availableURLs = {"https://en.example.org/", "https://xx.example.org/"};
+  auto root = std::make_shared<testkit::TestRoot>();
+  auto api = std::make_shared<OzzleAPI>(*root, record, testkit::makeBook);
+  EXPECT_EQ(api->_settings.get(), record.get());
+  EXPECT_EQ(record->_gameID, "game-xx");
+  EXPECT_EQ(record->_parentURL, "https://xx.example.org/");
+  EXPECT_EQ(record->_hostURL, "offline");
+  EXPECT_EQ(record->_width, 640);
+  EXPECT_EQ(record->_height, 360);
+  EXPECT_EQ(record->_ownKey, "kept");
+  EXPECT_EQ(api->_book->text("_resume"), "XX RESUME");
+}
+
+TEST(Facade, AnEmptyRecordReadsAsAbsentAndMissingPartsAreRefused) {
+  auto root = std::make_shared<testkit::TestRoot>();
+  auto api = std::make_shared<OzzleAPI>(*root, std::make_shared<KitSettings>(), testkit::makeBook);
+  EXPECT_EQ(api->_width, 0u);
+  EXPECT_EQ(api->_settings->_language, "");
+  EXPECT_FALSE(api->_settings->_gameID);
+  EXPECT_FALSE(api->_book->get("_resume"));
+  EXPECT_THROW(OzzleAPI(*root, nullptr, testkit::makeBook), std::invalid_argument);
+  EXPECT_THROW(OzzleAPI(*root, std::make_shared<KitSettings>(), nullptr), std::invalid_argument);
+  EXPECT_THROW(OzzleAPI(*root, std::make_shared<KitSettings>(), [](const std::string&) {
+                 return std::shared_ptr<LanguageBook>();
+               }),
+               std::logic_error);
+}
+
 TEST_F(FacadeTest, TrackerDataAndEvents) {
-  EXPECT_EQ(Tracker::getTrackerData(*world.root, "highscores"), "gid=snip-and-style&mdm=highscores&src=offline");
+  EXPECT_EQ(Tracker::getTrackerData(*world.root, "highscores"), "gid=test-game&mdm=highscores&src=offline");
   OzzleAPI::initAnalytics(*world.root, "google");
   OzzleAPI::trackAnalyticsEvent(*world.root, "event", "showAd_custom");
   EXPECT_TRUE(rt::traceContains("event showAd_custom"));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/GameFacade.h"
 #include "kit/KitRoot.h"
 #include "kit/OzzleAPI.h"
 #include "kit/components/Button.h"
@@ -29,7 +30,7 @@ struct World {
     back->graphics().drawRect(0, 0, 720, 480);
     back->graphics().endFill();
     root->addChild(back);
-    root->_ozzleAPI = std::make_shared<OzzleAPI>(*root);
+    root->_ozzleAPI = makeGameFacade(*root);
     root->addChild(root->_ozzleAPI);
     stage->addChild(root);
   }

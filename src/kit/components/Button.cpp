@@ -81,7 +81,7 @@ void Button::layoutNinePieces(rt::DisplayObjectContainer& skin, double w, double
 }
 
 std::shared_ptr<rt::MovieClip> Button::makeSkin(rt::DisplayObject& from, const std::optional<std::string>& assets,
-                                                Clip SettingsRecord::*global, const char* who) {
+                                                Clip KitSettings::*global, const char* who) {
   try {
     if (assets && *assets != "global") return rt::SymbolLibrary::instance().create(*assets);
     OzzleAPI* api = KitRoot::api(from);
@@ -106,7 +106,7 @@ void Button::build() {
   ButtonOptions& o = *_buttonSettings;
   _parentClip = parent();
 
-  _button = makeSkin(*this, o._assets, &SettingsRecord::_buttonAssets, "Button");
+  _button = makeSkin(*this, o._assets, &KitSettings::_buttonAssets, "Button");
 
   if (o._x && o._y) setPosition(*o._x, *o._y);
 

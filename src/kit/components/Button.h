@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/GameSettings.h"
+#include "kit/KitSettings.h"
 #include "kit/components/ButtonOptions.h"
 #include "kit/components/FrameBound.h"
 #include "runtime/display/MovieClip.h"
@@ -38,7 +38,7 @@ class Button : public rt::MovieClip {
   /// other than "global", else a fresh copy of the settings' artwork `global`. Never throws:
   /// broken artwork gives an empty clip and a debug line naming `who`.
   static std::shared_ptr<rt::MovieClip> makeSkin(rt::DisplayObject& from, const std::optional<std::string>& assets,
-                                                 Clip SettingsRecord::*global, const char* who);
+                                                 Clip KitSettings::*global, const char* who);
   /// Sends a clip to a frame label when it has that label; a missing label is skipped.
   static void gotoLabel(rt::MovieClip* clip, std::string_view label);
 

@@ -171,7 +171,7 @@ void Console::press(const std::string& name) {
     if (!api) return;
     const auto& langs = api->_settings->_availableLanguages;
     const auto& fb = api->_settings->_availableFB;
-    auto it = std::find(langs.begin(), langs.end(), api->_settings->_language);
+    auto it = std::find(langs.begin(), langs.end(), api->_settings->_language.value_or(""));
     const size_t i = static_cast<size_t>(it - langs.begin());
     if (it == langs.end() || i >= fb.size() || fb[i].empty()) rt::trace("No Facebook links defined in GameSettings");
   }

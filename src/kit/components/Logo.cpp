@@ -29,9 +29,9 @@ void Logo::build() {
 
   const std::string type = o._type.value_or("");
   if (type == "button")
-    _artwork = Button::makeSkin(*this, std::nullopt, &SettingsRecord::_buttonLogoClip, "Logo");
+    _artwork = Button::makeSkin(*this, std::nullopt, &KitSettings::_buttonLogoClip, "Logo");
   else if (type == "ribbon")
-    _artwork = Button::makeSkin(*this, std::nullopt, &SettingsRecord::_ingameLogoClip, "Logo");
+    _artwork = Button::makeSkin(*this, std::nullopt, &KitSettings::_ingameLogoClip, "Logo");
   if (_artwork) addChild(_artwork);
 
   _frameBound.bind(*this);

@@ -7,7 +7,7 @@
 #include "kit/components/LogoOptions.h"
 #include "runtime/display/MovieClip.h"
 
-struct SettingsRecord;
+struct KitSettings;
 
 class Logo : public rt::MovieClip {
  public:
@@ -29,7 +29,7 @@ class Logo : public rt::MovieClip {
   std::shared_ptr<LogoOptions> _options;
   std::shared_ptr<rt::MovieClip> _artwork;
   std::weak_ptr<rt::DisplayObjectContainer> _parentClip;
-  std::shared_ptr<SettingsRecord> _settings;
+  std::shared_ptr<KitSettings> _settings;
   FrameBound _frameBound;
   bool _built = false;
 };

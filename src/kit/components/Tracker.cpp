@@ -14,10 +14,10 @@ OzzleAPI& facade(rt::DisplayObject& root) {
 }
 }  // namespace
 
-void Tracker::addClick(const std::string& /*medium*/, const SettingsRecord& /*settings*/) {}
+void Tracker::addClick(const std::string& /*medium*/, const KitSettings& /*settings*/) {}
 
 std::string Tracker::getTrackerData(rt::DisplayObject& root, const std::string& medium) {
-  const SettingsRecord& s = *facade(root)._settings;
+  const KitSettings& s = *facade(root)._settings;
   return "gid=" + s._gameID.value_or("") + "&mdm=" + medium + "&src=" + s._hostURL.value_or("");
 }
 

@@ -7,12 +7,12 @@
 namespace rt {
 class DisplayObject;
 }
-struct SettingsRecord;
+struct KitSettings;
 
 class Tracker {
  public:
   /// A click on a promotional control; opens no page and sends nothing in this edition.
-  static void addClick(const std::string& medium, const SettingsRecord& settings);
+  static void addClick(const std::string& medium, const KitSettings& settings);
   /// "gid=<game id>&mdm=<medium>&src=<host URL>".
   static std::string getTrackerData(rt::DisplayObject& root, const std::string& medium);
   static void startAnalytics(rt::DisplayObject& root);

@@ -50,7 +50,7 @@ void Window::build() {
   _buttonsSetCount = 0;
   if (_windowSettings->_buttons) _buttons = *_windowSettings->_buttons;
 
-  _window = Button::makeSkin(*this, _windowSettings->_assets, &SettingsRecord::_windowAssets, "Window");
+  _window = Button::makeSkin(*this, _windowSettings->_assets, &KitSettings::_windowAssets, "Window");
   if (auto tl = _window->getChildByName("_topLeftCorner")) tl->setPosition(0, 0);
   _buttonsContainer = rt::Sprite::create();
   _buttonsContainer->setName("_buttonsContainer");

@@ -11,6 +11,7 @@
 #include "kit/components/Console.h"
 #include "kit/components/Logo.h"
 #include "kit/components/Window.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
 
 namespace testkit {
@@ -101,7 +102,7 @@ inline void registerComponentArt() {
   addNinePieces(*button, 10, 20);  // natural height 40
   button->placements.push_back(place(
       "_labelTXT", [] { return field(14); }, 10, 10));
-  lib.registerTimeline("GameSettings_EmbedButtonAssets", stacked(button));
+  lib.registerTimeline(BUTTON_SKIN, stacked(button));
   lib.registerTimeline("StandIn_OtherButtonSkin", button);
 
   auto window = std::make_shared<rt::TimelineDef>();
@@ -121,7 +122,7 @@ inline void registerComponentArt() {
     return c;
   }));
   window->placements.push_back(place("_close", [] { return hoverPiece(24, 24); }));
-  lib.registerTimeline("GameSettings_EmbedWindowAssets", stacked(window));
+  lib.registerTimeline(WINDOW_SKIN, stacked(window));
 
   // Toolbar buttons: the first frame ("save") is 30 wide, the others differ, "fb" is 60.
   auto consoleButton = std::make_shared<rt::TimelineDef>();
@@ -139,7 +140,7 @@ inline void registerComponentArt() {
       "_button", [] { return hoverPiece(20, 20); }, 5, 5, 1, 6));
   consoleButton->placements.push_back(place(
       "_toggle", [] { return box(20, 4, 0xFF0000); }, 5, 13, 1, 6));
-  lib.registerTimeline("GameSettings_EmbedConsoleButton", stacked(consoleButton));
+  lib.registerTimeline(TOOLBAR_BUTTON, stacked(consoleButton));
 
   auto logo = [](double cx, double cy, double w, double h) {
     auto def = std::make_shared<rt::TimelineDef>();
@@ -153,8 +154,8 @@ inline void registerComponentArt() {
         cx, cy));
     return def;
   };
-  lib.registerTimeline("GameSettings_EmbedIngameLogo", logo(0, 0, 160, 60));
-  lib.registerTimeline("GameSettings_EmbedButtonLogo", logo(10, 5, 100, 50));
+  lib.registerTimeline(RIBBON_LOGO, logo(0, 0, 160, 60));
+  lib.registerTimeline(BUTTON_LOGO, logo(10, 5, 100, 50));
 }
 
 /// A root whose screens are the frames "all", "splash" and "play", with a facade, on a stage.
@@ -170,8 +171,7 @@ struct ComponentWorld {
     def->labels = {{"all", 1}, {"splash", 2}, {"play", 3}};
     def->stopFrames = {1, 2, 3};
     root->setTimeline(def);
-    root->_ozzleAPI = std::make_shared<OzzleAPI>(*root);
-    root->addChild(root->_ozzleAPI);
+    addFacade(*root);
     stage->addChild(root);
   }
   OzzleAPI& api() { return *root->_ozzleAPI; }

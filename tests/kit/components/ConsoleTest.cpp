@@ -204,9 +204,9 @@ TEST_F(ConsoleTest, SaveWithoutADialogGoesToThePicturesFolderUnderFreeNames) {
   press(*console, "save");
   EXPECT_EQ(calls, (std::vector<std::string>{"output", "complete", "output", "complete"}));
   const fs::path pictures = _home / "Pictures";
-  EXPECT_TRUE(fs::exists(pictures / "snip-and-style.jpg"));
-  EXPECT_TRUE(fs::exists(pictures / "snip-and-style-2.jpg"));
-  EXPECT_TRUE(rt::traceContains((pictures / "snip-and-style-2.jpg").string()));
+  EXPECT_TRUE(fs::exists(pictures / "test-game.jpg"));
+  EXPECT_TRUE(fs::exists(pictures / "test-game-2.jpg"));
+  EXPECT_TRUE(rt::traceContains((pictures / "test-game-2.jpg").string()));
 }
 
 TEST_F(ConsoleTest, SavedPictureIsStageSizedOnWhiteAtQuality100) {
@@ -247,7 +247,7 @@ TEST_F(ConsoleTest, SaveWithOnlyOneHookCallsNeither) {
   auto console = setup({._buttons = "save", ._saveTarget = saveTarget(), ._onOutput = [&] { ++outputs; }});
   press(*console, "save");
   EXPECT_EQ(outputs, 0);
-  EXPECT_TRUE(fs::exists(_home / "Pictures" / "snip-and-style.jpg"));
+  EXPECT_TRUE(fs::exists(_home / "Pictures" / "test-game.jpg"));
 }
 
 TEST_F(ConsoleTest, SaveThroughTheDialog) {
@@ -281,9 +281,9 @@ TEST_F(ConsoleTest, SaveThroughTheDialog) {
     }
     std::ifstream args(_home / "args");
     std::string all((std::istreambuf_iterator<char>(args)), std::istreambuf_iterator<char>());
-    EXPECT_NE(all.find("--filename=" + (_home / "Pictures" / "snip-and-style.jpg").string()), std::string::npos)
+    EXPECT_NE(all.find("--filename=" + (_home / "Pictures" / "test-game.jpg").string()), std::string::npos)
         << c.name << ": " << all;
-    EXPECT_FALSE(fs::exists(_home / "Pictures" / "snip-and-style.jpg")) << c.name;
+    EXPECT_FALSE(fs::exists(_home / "Pictures" / "test-game.jpg")) << c.name;
   }
   EXPECT_TRUE(rt::traceContains("Could not save the picture to"));
 }

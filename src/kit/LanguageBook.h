@@ -1,0 +1,20 @@
+#pragma once
+// The interface texts of one language as the kit reads them: the game implements it and
+// hands the facade a maker of books, which it calls for every change of language.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class LanguageBook {
+ public:
+  virtual ~LanguageBook() = default;
+  /// The text of `key`, or nothing when this language does not define it.
+  virtual std::optional<std::string> get(const std::string& key) const = 0;
+  /// The text of `key`, or "" when absent (for labels, where absent shows as empty).
+  std::string text(const std::string& key) const { return get(key).value_or(""); }
+};
+
+/// Makes the book of a language code; a code the game does not know gives a book that
+/// defines nothing.
+using BookMaker = std::function<std::shared_ptr<LanguageBook>(const std::string& code)>;
