@@ -14,6 +14,10 @@ using namespace rt;
 
 namespace {
 
+// Cairo's antialiasing varies a little between versions: a channel may be off by 24 and
+// half a percent of the pixels may differ, which no moved or recoloured shape stays within.
+constexpr golden::Tolerance TOLERANCE{24, 0.005};
+
 ColorTransform tint(uint32_t rgb, double alphaOffset = 0) {
   ColorTransform ct;
   ct.redOffset = (rgb >> 16) & 0xFF;
@@ -240,7 +244,7 @@ TEST_P(GoldenScene, MatchesCommittedPicture) {
   r.setDeviceSize(sc.width, sc.height);
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sc.width, sc.height);
   r.renderAll(s);
-  rendertest::expectMatchesGolden(s, sc.name);
+  golden::expectMatches(s, "runtime/render/golden/" + std::string(sc.name) + ".png", TOLERANCE);
   cairo_surface_destroy(s);
 }
 
