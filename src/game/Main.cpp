@@ -72,6 +72,8 @@ void Main::buildMainMenu() {
   console._align = "right";
   console._padding = 10;
   OzzleAPI::setupConsole(*this, console);
+  if (auto old = _playButton.lock())
+    if (auto p = old->parent()) p->removeChild(old);
   auto play = std::make_shared<ButtonOptions>();
   play->_function = [this](rt::Event&) { onPlay(); };
   play->_label = _ozzleAPI->_book->text("_play");
@@ -80,7 +82,7 @@ void Main::buildMainMenu() {
   play->_width = 150;
   play->_height = 50;
   play->_buttonAlign = "right";
-  OzzleAPI::addButton(*this, play);
+  _playButton = OzzleAPI::addButton(*this, play);
 }
 
 void Main::onPlay() {

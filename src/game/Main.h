@@ -41,4 +41,7 @@ class Main : public GameRoot {
   /// The play screen's logo and toolbar; the quit hook only when asked.
   void dressPlayScreen(const char* logoMedium, const char* buttons, bool withQuit);
   bool _started = false;
+  // The toolbar's quit and the quit hook both return to "splash", so the menu is built twice
+  // on the same frame; the button of the first build must not stay under the second.
+  std::weak_ptr<rt::DisplayObject> _playButton;
 };

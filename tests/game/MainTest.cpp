@@ -1,6 +1,8 @@
 #include "EngineFixture.h"
 #include "game/Main.h"
+#include "kit/components/Button.h"
 #include "kit/components/Console.h"
+#include "kit/components/Window.h"
 #include "runtime/display/TextField.h"
 
 namespace {
@@ -186,4 +188,30 @@ TEST(Main, QuittingLeavesNoEngineBehindAndNothingOfItTicks) {
   engine.reset();
   g.tick();
   EXPECT_TRUE(weak.expired());
+}
+
+TEST(Main, QuittingFromThePauseWindowLeavesOnePlayButton) {
+  Game g;
+  auto playButtons = [&] {
+    int n = 0;
+    for (const auto& c : g.root->children()) n += std::dynamic_pointer_cast<Button>(c) != nullptr;
+    return n;
+  };
+  for (int quit = 0; quit < 3; ++quit) {
+    g.pressPlay();
+    ASSERT_EQ(g.root->currentLabel(), "play");
+    auto console = g.root->child<Console>("_console");
+    console->pause();
+    g.tick(3);
+    auto window = console->pauseWindow();
+    ASSERT_TRUE(window);
+    // The window's quit button: the toolbar's quit and the game's quit hook both go to "splash".
+    rt::Rect r = window->buttonClips()[1]->getBounds(nullptr);
+    g.stage->queuePointerMove(r.x + r.width / 2, r.y + r.height / 2);
+    g.stage->queuePointerDown(r.x + r.width / 2, r.y + r.height / 2);
+    g.stage->queuePointerUp(r.x + r.width / 2, r.y + r.height / 2);
+    g.tick(2);
+    EXPECT_EQ(g.root->currentLabel(), "all");
+    EXPECT_EQ(playButtons(), 1) << "after quit " << quit + 1;
+  }
 }
