@@ -1,7 +1,10 @@
 // The scissors and the trimmer: the stroke becomes a trail of 20-px segments; the scissors
 // show it dashed and cut along all of it at the release, the trimmer cuts segment by
 // segment. Cut-off pieces fall away as tinted strand clips.
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "game/HairEngine.h"
 #include "kit/utils/DashedLine.h"
@@ -14,6 +17,26 @@ namespace {
 constexpr double SEGMENT_LENGTH = 20;
 constexpr double MIN_CUTTING_LENGTH = 15;
 constexpr uint32_t TRAIL_COLOUR = 0xFFFFFF;
+
+/// The part of the segment a-b inside `box` (Liang-Barsky), or nothing when it misses it.
+std::optional<std::pair<rt::Point, rt::Point>> clipSegment(rt::Point a, rt::Point b, const rt::Rect& box) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {a.x - box.x, box.right() - a.x, a.y - box.y, box.bottom() - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return std::nullopt;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+  }
+  if (t0 > t1) return std::nullopt;
+  return std::pair{t0 > 0 ? a + (b - a) * t0 : a, t1 < 1 ? a + (b - a) * t1 : b};
+}
+
 }  // namespace
 
 void HairEngine::initCutters() {
@@ -30,10 +53,20 @@ void HairEngine::formMouseHitSegments(rt::Event&) {
   TrailSegment seg{_mousePointPrev, _mousePoint};
   _mousePointPrev = _mousePoint;
   if (_currentTool == "scissors") {
-    if (_cutterTrails) {
-      _cutterTrails->lineStyle(2, TRAIL_COLOUR, 1);
-      _cutterTrails->moveTo(seg._startPoint.x, seg._startPoint.y);
-      _cutterTrails->lineTo(seg._endPoint.x, seg._endPoint.y);
+    // Only what the stage shows is drawn: a dash pattern along a segment that a replay sends
+    // far off the stage would take memory without bound.
+    auto tracings = getChildByName("_scissorsTracings");
+    const rt::Stage* s = stage();
+    if (_cutterTrails && tracings && s) {
+      const rt::Point topLeft = tracings->globalToLocal({0, 0});
+      const rt::Point bottomRight = tracings->globalToLocal({double(s->stageWidth()), double(s->stageHeight())});
+      const rt::Rect shown{std::min(topLeft.x, bottomRight.x), std::min(topLeft.y, bottomRight.y),
+                           std::abs(bottomRight.x - topLeft.x), std::abs(bottomRight.y - topLeft.y)};
+      if (auto part = clipSegment(seg._startPoint, seg._endPoint, shown)) {
+        _cutterTrails->lineStyle(2, TRAIL_COLOUR, 1);
+        _cutterTrails->moveTo(part->first.x, part->first.y);
+        _cutterTrails->lineTo(part->second.x, part->second.y);
+      }
     }
     _hairHasChanged = true;
   }

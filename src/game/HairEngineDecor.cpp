@@ -168,10 +168,12 @@ void HairEngine::useCleaner(rt::Event&) {
   if (!_cleanerErased) {
     // A coarse look under the sponge: enough to tell whether this stroke wiped anything.
     rt::Point c = toPixels.apply(at);
+    // Far off the bitmap reads as just off it; the clamp keeps cx + dx from overflowing.
+    constexpr int FAR = 1 << 20;
+    const int cx = std::clamp(rt::toInt(c.x), -FAR, FAR), cy = std::clamp(rt::toInt(c.y), -FAR, FAR);
     for (int dy = -18; dy <= 18 && !_cleanerErased; dy += 3)
       for (int dx = -18; dx <= 18 && !_cleanerErased; dx += 3)
-        if (dx * dx + dy * dy <= 18 * 18 &&
-            (_drawFxData->getPixel32(static_cast<int>(c.x) + dx, static_cast<int>(c.y) + dy) >> 24) != 0)
+        if (dx * dx + dy * dy <= 18 * 18 && (_drawFxData->getPixel32(cx + dx, cy + dy) >> 24) != 0)
           _cleanerErased = true;
   }
   rt::Shape sponge;

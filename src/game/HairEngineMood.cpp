@@ -31,10 +31,10 @@ void HairEngine::resetMoodDistance(double seconds) {
   const double f = ticksPerSecond(*this);
   if (seconds == 0) {
     double r = rt::Random::next();
-    _moodDistance = static_cast<int>(
+    _moodDistance = rt::toInt(
         f * (std::floor(r * (_t->MOOD_MAX_FREQUENCY - _t->MOOD_MIN_FREQUENCY)) + _t->MOOD_MIN_FREQUENCY));
   } else {
-    _moodDistance = static_cast<int>(f * seconds);
+    _moodDistance = rt::toInt(f * seconds);
   }
 }
 

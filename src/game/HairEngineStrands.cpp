@@ -101,7 +101,7 @@ void HairEngine::updateHairDepth(const std::vector<std::shared_ptr<HairObject>>&
   for (const auto& h : list) {
     auto hit = Geometry::lineIntersectCircleObj(h->_startPoint, h->_endlessPoint, _t->FACE_CENTER, _t->FACE_RADIUS);
     // A root outside the face circle has no exit point; it then sorts to the bottom.
-    h->_depthScore = hit.exit ? static_cast<int>(std::floor(Geometry::pointDistance(h->_startPoint, *hit.exit) + 0.5)) : 0;
+    h->_depthScore = hit.exit ? rt::toInt(std::floor(Geometry::pointDistance(h->_startPoint, *hit.exit) + 0.5)) : 0;
   }
   // Insertion sort: stable, allocation-free, and linear on the nearly sorted list that
   // one stroke leaves behind.

@@ -149,7 +149,7 @@ std::optional<HairStyleRow> TuningData::parseStyleRow(const StyleRowTexts& row) 
       rt::trace("TuningData: style row dye is not a whole number:", row[6]);
       return std::nullopt;
     }
-    out._dye = static_cast<int>(*v);
+    out._dye = rt::toInt(*v);
   }
   return out;
 }

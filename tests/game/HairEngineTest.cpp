@@ -279,3 +279,25 @@ TEST(HairEngine, PortalLogoShowsItsHoverFrame) {
   w.tick();
   EXPECT_EQ(logo->currentFrame(), 1);
 }
+
+TEST(HairEngine, AScissorsStrokeFarOffTheStageDrawsItsTrailOnlyWhereTheStageShowsIt) {
+  EngineWorld w;
+  auto& e = *w.engine;
+  w.pick("scissors");
+  auto tracings = e.getChildByName("_scissorsTracings");
+  ASSERT_TRUE(tracings);
+  // Far off the stage and back over it: the dashes off the stage are not drawn.
+  w.press({300, 300});
+  for (rt::Point p : {rt::Point{400, 300}, rt::Point{5e4, 300}, rt::Point{-5e4, -3e4}, rt::Point{200, 100}}) {
+    w.stage->queuePointerMove(p.x, p.y);
+    w.tick();
+  }
+  const rt::Rect trail = tracings->getBounds(nullptr);
+  ASSERT_FALSE(trail.isEmpty());
+  EXPECT_GE(trail.x, -2);
+  EXPECT_GE(trail.y, -2);
+  EXPECT_LE(trail.right(), 722);
+  EXPECT_LE(trail.bottom(), 482);
+  w.release({200, 100});
+  EXPECT_TRUE(tracings->graphics().empty());
+}

@@ -123,9 +123,9 @@ void Button::build() {
     double h = 0;
     for (const char* name : {"_topLeftCorner", "_leftSide", "_bottomLeftCorner"})
       if (auto p = _button->getChildByName(name)) h += p->height();
-    return static_cast<int>(h);
+    return rt::toInt(h);
   };
-  if (!o._width) o._width = static_cast<int>(std::ceil(label ? label->width() : 0)) + 2 * indent;
+  if (!o._width) o._width = rt::toInt(std::ceil(label ? label->width() : 0)) + 2 * indent;
   if (!o._height) o._height = naturalHeight();
 
   layoutNinePieces(*_button, *o._width, *o._height);

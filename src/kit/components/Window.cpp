@@ -104,7 +104,7 @@ void Window::resize() {
   setupButtons();
 
   const double contentHeight = c ? c->height() : 0;
-  o._height = static_cast<int>(contentHeight + 2 * vPadding);
+  o._height = rt::toInt(contentHeight + 2 * vPadding);
   if (c) c->setPosition(hPadding, vPadding);
 
   if (auto close = closeButton()) close->setPosition(0, 0);
@@ -230,7 +230,7 @@ void Window::onTick(rt::Event&) {
                             _windowSettings->_textToButtonsDistance.value_or(DEFAULT_TEXT_TO_BUTTONS));
     for (const auto& child : _buttonsContainer->children()) {
       child->setPosition(-roundHalfUp(child->width() / 2), _buttonY);
-      _buttonY += static_cast<int>(child->height()) + 5;
+      _buttonY += rt::toInt(child->height()) + 5;
     }
     resize();
   }

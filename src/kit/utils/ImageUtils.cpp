@@ -42,10 +42,10 @@ void ImageUtils::addColorTransform(const std::shared_ptr<rt::DisplayObject>& cli
 
 bool ImageUtils::hitTestPointBMP(const std::shared_ptr<rt::DisplayObject>& clip, const rt::Point& point) {
   if (!clip) return false;
-  int w = static_cast<int>(clip->width()), h = static_cast<int>(clip->height());
+  int w = rt::toInt(clip->width()), h = rt::toInt(clip->height());
   if (w <= 0 || h <= 0) return false;
   rt::BitmapData bmp(w, h, true, 0);
   bmp.draw(*clip);
   rt::Point local = clip->globalToLocal(point);
-  return bmp.getPixel(static_cast<int>(std::floor(local.x)), static_cast<int>(std::floor(local.y))) != 0;
+  return bmp.getPixel(rt::toInt(std::floor(local.x)), rt::toInt(std::floor(local.y))) != 0;
 }

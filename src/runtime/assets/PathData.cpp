@@ -61,7 +61,7 @@ void appendArc(std::vector<PathCmd>& out, Point from, double rx, double ry, doub
     return;
   }
   // At most a quarter turn per cubic keeps the approximation within a hair of the ellipse.
-  int segments = std::clamp(static_cast<int>(std::ceil(std::abs(dtheta) / (std::numbers::pi / 2) - 1e-9)), 1, 4);
+  int segments = std::clamp(toInt(std::ceil(std::abs(dtheta) / (std::numbers::pi / 2) - 1e-9)), 1, 4);
   double delta = dtheta / segments;
   double t = 4.0 / 3.0 * std::tan(delta / 4);
   auto point = [&](double a) {

@@ -118,7 +118,7 @@ Rect Bitmap::contentBounds(bool) const {
 
 bool Bitmap::hitTestContent(double lx, double ly) const {
   if (!_data) return false;
-  return (_data->getPixel32(static_cast<int>(std::floor(lx)), static_cast<int>(std::floor(ly))) >> 24) != 0;
+  return (_data->getPixel32(toInt(std::floor(lx)), toInt(std::floor(ly))) >> 24) != 0;
 }
 
 }  // namespace rt

@@ -9,6 +9,16 @@
 
 namespace rt {
 
+/// `v` truncated towards zero as static_cast<int> does, but defined for every double: NaN
+/// gives 0 and values beyond int's range stop at its ends. Use it wherever a double that
+/// input can reach (a pointer, a size, a file) becomes an int.
+constexpr int toInt(double v) {
+  if (v != v) return 0;
+  if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
 struct Point {
   double x = 0, y = 0;
   friend bool operator==(const Point&, const Point&) = default;

@@ -1,6 +1,7 @@
 #include "runtime/display/Stage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <utility>
 
@@ -44,9 +45,24 @@ std::shared_ptr<Stage> Stage::create(int width, int height, double frameRate) {
 
 // --- input ------------------------------------------------------------------------------------
 
-void Stage::queuePointerDown(double x, double y) { _input.push_back({QueuedInput::Kind::Down, x, y}); }
-void Stage::queuePointerUp(double x, double y) { _input.push_back({QueuedInput::Kind::Up, x, y}); }
-void Stage::queuePointerMove(double x, double y) {
+Point Stage::saneStagePoint(double x, double y) const {
+  // A pointer held down may leave the window; one stage size beyond each edge is more than a
+  // real hand reaches, and it keeps what the tools derive from the pointer (trails, pixel
+  // indices) small enough for any arithmetic. NaN is no place at all: the origin.
+  auto clampTo = [](double v, double size) { return std::isnan(v) ? 0.0 : std::clamp(v, -size, 2 * size); };
+  return {clampTo(x, _width), clampTo(y, _height)};
+}
+
+void Stage::queuePointerDown(double x, double y) {
+  const Point p = saneStagePoint(x, y);
+  _input.push_back({QueuedInput::Kind::Down, p.x, p.y});
+}
+void Stage::queuePointerUp(double x, double y) {
+  const Point p = saneStagePoint(x, y);
+  _input.push_back({QueuedInput::Kind::Up, p.x, p.y});
+}
+void Stage::queuePointerMove(double x0, double y0) {
+  const auto [x, y] = saneStagePoint(x0, y0);
   // Moves between ticks fold into one: only the latest position matters to a tick.
   if (!_input.empty() && _input.back().kind == QueuedInput::Kind::Move) {
     _input.back().x = x;

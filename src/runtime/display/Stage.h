@@ -33,6 +33,8 @@ class Stage : public DisplayObjectContainer {
   void setQuality(StageQuality q) { _quality = q; invalidate(); }
 
   // --- input: queued and handled at the start of the next tick -----------------------------
+  // Pointer positions are stage pixels; each is clamped to one stage size beyond the edges
+  // (x in [-width, 2 width], y likewise) before anything sees it.
   void queuePointerDown(double x, double y);
   void queuePointerUp(double x, double y);
   void queuePointerMove(double x, double y);
@@ -41,6 +43,8 @@ class Stage : public DisplayObjectContainer {
   void queueActivation(bool active);
   /// Handles the queued input now (the tick does this first).
   void processInput();
+  /// A pointer position as the queue keeps it: clamped as said above, NaN taken as 0.
+  Point saneStagePoint(double x, double y) const;
 
   double mouseX() const { return _pointer.x; }
   double mouseY() const { return _pointer.y; }

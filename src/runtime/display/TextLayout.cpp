@@ -18,7 +18,7 @@ constexpr const char* FALLBACK_FAMILIES = "Quicksand,DejaVu Sans,WenQuanYi Micro
 constexpr const char* BULLET = "\u2022";
 
 double fromPango(int v) { return static_cast<double>(v) / PANGO_SCALE; }
-int toPango(double v) { return static_cast<int>(v * PANGO_SCALE + (v >= 0 ? 0.5 : -0.5)); }
+int toPango(double v) { return rt::toInt(v * PANGO_SCALE + (v >= 0 ? 0.5 : -0.5)); }
 
 // One context for every field: fonts and shaping caches are shared, and measurement is done
 // in stage px with hinted metrics off so the drawing scale never changes a layout.

@@ -872,7 +872,7 @@ void RenderPass::drawWithEffects(const DisplayObject& o, const Matrix& parent, c
 
 cairo_surface_t* RenderPass::renderLayer(const DisplayObject& o, const Matrix& parent, const Matrix& m,
                                          const ColorTransform& ct, const Rect& area) {
-  int w = static_cast<int>(area.width), h = static_cast<int>(area.height);
+  int w = toInt(area.width), h = toInt(area.height);
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     trace("render: cannot make a layer of", w, "x", h, "for", o.name());
@@ -892,7 +892,7 @@ cairo_surface_t* RenderPass::renderLayer(const DisplayObject& o, const Matrix& p
 cairo_surface_t* RenderPass::renderMask(const DisplayObject& o, const Matrix& m, const Rect& area) {
   const DisplayObject* mk = o.mask().get();
   if (std::find(_activeMasks.begin(), _activeMasks.end(), mk) != _activeMasks.end()) return nullptr;
-  int w = static_cast<int>(area.width), h = static_cast<int>(area.height);
+  int w = toInt(area.width), h = toInt(area.height);
   AlphaPlane plane = newAlphaPlane(w, h);
   if (cairo_surface_status(plane.surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(plane.surface);

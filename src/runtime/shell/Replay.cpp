@@ -76,6 +76,7 @@ ReplayLine parseReplayLine(std::string_view line) {
 
   ReplayEvent ev;
   if (auto e = readUnsigned(j, "tick", ev.tick)) return *e;
+  if (ev.tick > MAX_REPLAY_TICK) return "\"tick\" must be at most " + std::to_string(MAX_REPLAY_TICK);
   auto t = j.find("type");
   if (t == j.end()) return std::string("missing \"type\"");
   if (!t->is_string()) return std::string("\"type\" must be a text");

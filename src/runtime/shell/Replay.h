@@ -6,7 +6,8 @@
 //                                                     "ctrl"/"shift" optional booleans
 //   {"tick":90,"type":"deactivate"}                  also "activate"
 // x and y are stage coordinates (720 × 480). The events of tick N are queued on the stage
-// before tick N runs; ticks count from 0, the first tick. Blank lines are skipped.
+// before tick N runs; ticks count from 0, the first tick, up to MAX_REPLAY_TICK. Blank lines
+// are skipped.
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,11 @@
 namespace rt {
 
 class Stage;
+
+/// The last tick a replay line may name, and the most --ticks may ask for: four hours at 30
+/// ticks a second. A recording is shared as a file; a tick beyond any real session would make
+/// a run last for days (or, at 2^64 - 1, wrap the end tick to 0 and run nothing).
+inline constexpr uint64_t MAX_REPLAY_TICK = 4ull * 60 * 60 * 30;
 
 struct ReplayEvent {
   enum class Type : uint8_t { Down, Up, Move, Key, Activate, Deactivate };

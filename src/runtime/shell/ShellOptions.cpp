@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "runtime/display/Bitmap.h"
+#include "runtime/shell/Replay.h"
 
 namespace rt {
 
@@ -78,6 +79,7 @@ ShellOptionsResult parseShellOptions(const std::vector<std::string>& args) {
       if (auto e = takeValue()) return *e;
       auto v = parseUnsigned(value);
       if (!v) return bad("a whole number >= 0");
+      if (name == "--ticks" && *v > MAX_REPLAY_TICK) return bad(("at most " + std::to_string(MAX_REPLAY_TICK)).c_str());
       (name == "--seed" ? o.seed : o.ticks) = *v;
     } else if (name == "--size") {
       if (auto e = takeValue()) return *e;
@@ -107,6 +109,8 @@ ShellOptionsResult parseShellOptions(const std::vector<std::string>& args) {
   return o;
 }
 
+static_assert(MAX_REPLAY_TICK == 432000, "the usage text names the tick limit");
+
 std::string shellUsage() {
   return "usage: snip-and-style [--headless] [--seed N] [--ticks N] [--replay FILE] [--record FILE]\n"
          "                      [--screenshot FILE.png] [--dump-tree FILE.json] [--size WxH] [--gallery]\n"
@@ -114,8 +118,9 @@ std::string shellUsage() {
          "\n"
          "  --headless             run without a window: tick, then write the screenshot and tree dump\n"
          "  --seed N               seed of the random source (headless default: 1; window: the clock)\n"
-         "  --ticks N              ticks to run (30 a second); headless default: the replay's last\n"
-         "                         event tick + 1, or 1; in a window, close after N ticks\n"
+         "  --ticks N              ticks to run (30 a second, at most 432000: four hours); headless\n"
+         "                         default: the replay's last event tick + 1, or 1; in a window,\n"
+         "                         close after N ticks\n"
          "  --replay FILE          feed recorded input (JSON lines) before the ticks it names\n"
          "  --record FILE          write the window session's seed and input as JSON lines\n"
          "  --screenshot FILE.png  render the last frame to a PNG\n"

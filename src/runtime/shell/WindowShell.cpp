@@ -354,7 +354,7 @@ void WindowShell::redraw() {
   const unsigned char* data = cairo_image_surface_get_data(_surface);
   const int stride = cairo_image_surface_get_stride(_surface);
   for (const Rect& r : rects) {
-    SDL_Rect box{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)};
+    SDL_Rect box{toInt(r.x), toInt(r.y), toInt(r.width), toInt(r.height)};
     box.w = std::min(box.w, _pixelW - box.x);
     box.h = std::min(box.h, _pixelH - box.y);
     if (box.x < 0 || box.y < 0 || box.w <= 0 || box.h <= 0) continue;
@@ -426,7 +426,7 @@ int WindowShell::run(const SceneBuilder& build) {
       continue;
     }
     SDL_Event e;
-    int wait = static_cast<int>(std::ceil(next - now));
+    int wait = toInt(std::ceil(next - now));
     if (SDL_WaitEventTimeout(&e, std::max(wait, 1))) {
       handle(e);
       while (!_quit && SDL_PollEvent(&e)) handle(e);

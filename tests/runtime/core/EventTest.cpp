@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "CoreTestUtil.h"
@@ -191,6 +192,29 @@ TEST(PointerEvents, OverOutAndRollOrderBetweenNestedObjects) {
     w.log.lines.clear();
     w.moveTo(s.x, s.y);
     EXPECT_EQ(w.log.lines, s.expected) << "move to " << s.x << "," << s.y;
+  }
+}
+
+TEST(PointerEvents, PositionsFarOffTheStageAreClampedToOneStageBeyondItsEdges) {
+  struct Case {
+    double x, y, wantX, wantY;
+  } cases[] = {
+      {1e8, 1e308, 1440, 960},        // a replay's stroke to the far right and bottom
+      {-1e308, -5e3, -720, -480},     // and to the far left and top
+      {-30.5, 500.25, -30.5, 500.25},  // just off the stage is where a held pointer goes
+      {std::nan(""), 10, 0, 10},
+  };
+  for (const auto& c : cases) {
+    auto stage = rt::Stage::create();
+    stage->queuePointerMove(c.x, c.y);
+    stage->tick();
+    EXPECT_EQ(stage->mouseX(), c.wantX) << c.x;
+    EXPECT_EQ(stage->mouseY(), c.wantY) << c.y;
+    stage->queuePointerMove(0, 0);
+    stage->queuePointerDown(c.x, c.y);
+    stage->tick();
+    EXPECT_EQ(stage->mouseX(), c.wantX) << c.x;
+    EXPECT_EQ(stage->mouseY(), c.wantY) << c.y;
   }
 }
 

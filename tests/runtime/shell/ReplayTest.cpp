@@ -100,6 +100,10 @@ TEST(ReplayLine, MalformedLinesSayWhatIsWrong) {
       {R"({"tick":1,"type":"key","code":65,"ctrl":1})", "\"ctrl\" must be true or false"},
       {R"({"seed":-3})", "\"seed\" must be a whole number >= 0"},
       {R"({"seed":3,"tick":1,"type":"down","x":1,"y":2})", "a seed line holds only \"seed\""},
+      // Beyond four hours of play: a run of days, or an end tick that wraps to 0.
+      {R"({"tick":432001,"type":"move","x":1,"y":2})", "\"tick\" must be at most 432000"},
+      {R"({"tick":1000000000000,"type":"move","x":1,"y":2})", "\"tick\" must be at most 432000"},
+      {R"({"tick":18446744073709551615,"type":"up","x":1,"y":2})", "\"tick\" must be at most 432000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -91,6 +91,7 @@ TEST(ShellOptions, BadCommandLinesNameTheirFault) {
       {{"--seed", "18446744073709551616"}, "option '--seed': '18446744073709551616' is not a whole number >= 0"},
       {{"--ticks", "1.5"}, "option '--ticks': '1.5' is not a whole number >= 0"},
       {{"--ticks", "+3"}, "option '--ticks': '+3' is not a whole number >= 0"},
+      {{"--ticks", "432001"}, "option '--ticks': '432001' is not at most 432000"},
       {{"--size", "720"}, "option '--size': '720' is not a size WxH (1 to 16384 each)"},
       {{"--size", "0x480"}, "option '--size': '0x480' is not a size WxH (1 to 16384 each)"},
       {{"--size", "720x"}, "option '--size': '720x' is not a size WxH (1 to 16384 each)"},
