@@ -280,3 +280,47 @@ TEST_F(StylerTest, AboutThreeInTenTouchedStrandsChangeEachTickWithASoundEach) {
     EXPECT_EQ(engine->_undoBuffer.size(), 1u);  // the stroke changed the hair, so its snapshot stays
   }
 }
+
+// With a real mixer (SDL's dummy device), the busiest tools' sounds all find a channel: the
+// curler and the straightener play s_comb for every strand they change, up to several a
+// tick. The peak is counted in game time: each effect holds its channel for its length from
+// the tick it starts on, and every loop ever started holds one for good.
+TEST_F(StylerTest, TheMixerHasAChannelForEverySoundOfALongStrokeOfTheBusiestTools) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_TRUE(rt::Audio::open());
+  struct Closer {
+    ~Closer() { rt::Audio::close(); }
+  } closer;
+  const double msPerTick = 1000 / F;
+  for (const char* tool : {"comb", "curler", "straightener", "grower"}) {
+    SCOPED_TRACE(tool);
+    pick(tool);
+    takeSounds();
+    std::vector<double> endsAt;  // when each started effect lets its channel go, in ticks
+    std::set<std::string> loops;
+    int peak = 0, tick = 0;
+    auto count = [&] {
+      for (const std::string& id : rt::SoundLibrary::instance().startedIds()) {
+        const double length = rt::SoundLibrary::instance().create(id)->lengthMs();
+        if (id.find("_loop") != std::string::npos || id == "s_music") loops.insert(id);
+        else endsAt.push_back(tick + length / msPerTick);
+      }
+      rt::SoundLibrary::instance().forgetStartedChannels();
+      std::erase_if(endsAt, [&](double end) { return end <= tick; });
+      peak = std::max(peak, static_cast<int>(endsAt.size() + loops.size()));
+      ++tick;
+    };
+    // Ten seconds back and forth over the densest hair, the hair of the crown and the sides.
+    press({-150, -150});
+    count();
+    for (int t = 0; t < 300; ++t) {
+      const double phase = (t % 60) / 60.0, x = -150 + 300 * (phase < 0.5 ? 2 * phase : 2 - 2 * phase);
+      moveTo({x, -150 + 150 * std::sin(t / 9.0)});
+      count();
+    }
+    release();
+    count();
+    RecordProperty(std::string("peak_channels_") + tool, peak);
+    EXPECT_LE(peak, rt::Audio::channelCount());
+  }
+}

@@ -64,3 +64,22 @@ TEST_F(SoundMixer, UnknownIdNamesItself) {
 }
 
 }  // namespace
+
+TEST_F(SoundMixer, AFullMixerSaysSoOncePerSound) {
+  auto& lib = rt::SoundLibrary::instance();
+  std::vector<std::shared_ptr<rt::SoundChannel>> held;
+  for (int i = 0; i < rt::Audio::channelCount(); ++i) held.push_back(lib.create("s_music")->play(0, 99999, 0));
+  rt::clearTraceLog();
+  for (int i = 0; i < 5; ++i) {
+    lib.create("s_comb1")->play();
+    lib.create("s_comb2")->play();
+  }
+  int comb1 = 0, comb2 = 0;
+  for (const auto& line : rt::traceLog()) {
+    comb1 += line.find("No free sound channel for s_comb1") != std::string::npos;
+    comb2 += line.find("No free sound channel for s_comb2") != std::string::npos;
+  }
+  EXPECT_EQ(comb1, 1);
+  EXPECT_EQ(comb2, 1);
+  for (const auto& ch : held) ch->stop();
+}

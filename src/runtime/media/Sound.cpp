@@ -20,7 +20,10 @@ namespace rt {
 namespace {
 bool deviceOpen = false;
 double masterVolume = 1;
-constexpr int CHANNEL_COUNT = 32;
+// The curler and the straightener play a short sound for every strand they change: a
+// ten-second stroke over thick hair keeps up to 54 of them playing at once (measured by the
+// game's tests), and the loops hold a channel each for good. Twice that leaves room.
+constexpr int CHANNEL_COUNT = 128;
 // Which of our channels last started on each SDL_mixer channel.
 std::vector<std::weak_ptr<SoundChannel>> owners(CHANNEL_COUNT);
 }  // namespace
@@ -104,8 +107,8 @@ std::shared_ptr<SoundChannel> Sound::play(double startMs, int repeats, double vo
         owners[mix] = ch;
         ch->_mixChannel = mix;
         Mix_Volume(mix, static_cast<int>(ch->_volume * masterVolume * MIX_MAX_VOLUME + 0.5));
-      } else {
-        trace("No free sound channel for", _id);
+      } else if (SoundLibrary::instance()._noChannelReported.insert(_id).second) {
+        trace("No free sound channel for", _id, "(said once per sound)");
       }
     }
   }
@@ -194,6 +197,8 @@ void close() {
 }
 
 bool isOpen() { return deviceOpen; }
+
+int channelCount() { return CHANNEL_COUNT; }
 
 void setMasterVolume(double v) {
   masterVolume = std::clamp(v, 0.0, 1.0);

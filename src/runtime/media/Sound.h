@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,9 @@ class SoundLibrary {
   std::map<std::string, std::shared_ptr<SoundData>> _sounds;
   std::vector<std::weak_ptr<SoundChannel>> _started;
   std::deque<std::string> _startedIds;
+  // Ids already reported as finding no free channel: a tool that plays a sound for every
+  // strand would otherwise write the same line hundreds of times a stroke.
+  std::set<std::string> _noChannelReported;
 };
 
 /// The audio device. Opened by the window shell; when it cannot open (no device), every
@@ -92,6 +96,8 @@ void close();
 bool isOpen();
 /// Global volume 0..1 applied to every channel.
 void setMasterVolume(double v);
+/// How many sounds can play at once on the device.
+int channelCount();
 }  // namespace Audio
 
 }  // namespace rt
