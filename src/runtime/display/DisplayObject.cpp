@@ -14,7 +14,7 @@ DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() {
   if (hasEventListener(EventType::ENTER_FRAME)) Stage::registerTicker(this, false);
-  if (_mask) _mask->_maskUsers--;
+  if (auto m = _mask.lock()) m->_maskUsers--;
 }
 
 void DisplayObject::invalidate() {
@@ -60,15 +60,16 @@ void DisplayObject::setBlendMode(BlendMode m) { RT_SET(_blendMode, m); }
 #undef RT_SET
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
-  if (_mask == m) return;
-  if (_mask) {
-    _mask->_maskUsers--;
-    _mask->invalidate();
+  auto old = _mask.lock();
+  if (old == m) return;
+  if (old) {
+    old->_maskUsers--;
+    old->invalidate();
   }
-  _mask = std::move(m);
-  if (_mask) {
-    _mask->_maskUsers++;
-    _mask->invalidate();
+  _mask = m;
+  if (m) {
+    m->_maskUsers++;
+    m->invalidate();
   }
   invalidate();
 }
@@ -182,7 +183,7 @@ bool hitShapeRec(const DisplayObject& o, const Matrix& localToStage, double sx, 
   // Scaled to nothing: no area to hit (the inverse would map every point onto one spot).
   if (localToStage.determinant() == 0) return false;
   Point l = localToStage.inverted().apply({sx, sy});
-  if (o.mask() && !o.mask()->hitTestPoint(sx, sy, true)) return false;
+  if (auto m = o.mask(); m && !m->hitTestPoint(sx, sy, true)) return false;
   if (o.hitTestContent(l.x, l.y)) return true;
   if (!o.isContainer()) return false;
   for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) {

@@ -73,8 +73,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   bool cacheAsBitmap() const { return _cacheAsBitmap; }
   void setCacheAsBitmap(bool v);
   /// Pixels of `mask` (drawn where it stands in the tree) limit where this object shows,
-  /// by their alpha. The mask itself is not drawn.
-  const std::shared_ptr<DisplayObject>& mask() const { return _mask; }
+  /// by their alpha. The mask itself is not drawn. Held weakly, as a parent is: a mask is
+  /// often an ancestor, and whoever shows it in the tree keeps it alive.
+  std::shared_ptr<DisplayObject> mask() const { return _mask.lock(); }
   void setMask(std::shared_ptr<DisplayObject> m);
   bool isMask() const { return _maskUsers > 0; }
   std::optional<uint32_t> opaqueBackground() const { return _opaqueBackground; }
@@ -168,7 +169,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   bool _leavingStage = false;
   ColorTransform _colorTransform;
   std::vector<DropShadowFilter> _filters;
-  std::shared_ptr<DisplayObject> _mask;
+  std::weak_ptr<DisplayObject> _mask;
   int _maskUsers = 0;
   std::optional<uint32_t> _opaqueBackground;
   std::optional<Rect> _scale9Grid;

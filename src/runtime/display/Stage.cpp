@@ -109,7 +109,7 @@ std::shared_ptr<DisplayObject> findTarget(const std::shared_ptr<DisplayObjectCon
       continue;
     Matrix m = child->matrix().then(toStage);
     if (m.determinant() == 0) continue;  // scaled to nothing
-    if (child->mask() && !child->mask()->hitTestPoint(sx, sy, true)) continue;
+    if (auto m = child->mask(); m && !m->hitTestPoint(sx, sy, true)) continue;
     if (!child->isInteractive()) {
       Point l = m.inverted().apply({sx, sy});
       if (child->hitTestContent(l.x, l.y)) {

@@ -890,7 +890,8 @@ cairo_surface_t* RenderPass::renderLayer(const DisplayObject& o, const Matrix& p
 }
 
 cairo_surface_t* RenderPass::renderMask(const DisplayObject& o, const Matrix& m, const Rect& area) {
-  const DisplayObject* mk = o.mask().get();
+  const auto maskHeld = o.mask();
+  const DisplayObject* mk = maskHeld.get();
   if (std::find(_activeMasks.begin(), _activeMasks.end(), mk) != _activeMasks.end()) return nullptr;
   int w = toInt(area.width), h = toInt(area.height);
   AlphaPlane plane = newAlphaPlane(w, h);

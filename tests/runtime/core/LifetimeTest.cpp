@@ -8,6 +8,7 @@
 
 namespace {
 
+using coretest::boxShape;
 using coretest::boxSprite;
 
 TEST(Lifetime, ChildOutlivesItsParent) {
@@ -73,6 +74,42 @@ class SelfBuilding : public rt::MovieClip {
     dispatchEvent("built");
   }
 };
+
+TEST(Lifetime, AMaskedTreeIsFreedWhateverMasksWhat) {
+  // A mask may stand above, below or beside what it masks; none of it keeps the tree alive.
+  struct Case {
+    const char* what;
+    bool maskIsAncestor;
+  };
+  for (const Case& c : {Case{"the parent masks its child", true}, Case{"a sibling masks", false}}) {
+    std::weak_ptr<rt::DisplayObject> maskedSeen, maskSeen;
+    {
+      auto parent = rt::Sprite::create();
+      auto masked = boxSprite("masked", 0, 0, 10, 10);
+      auto sibling = boxSprite("sibling", 0, 0, 5, 5);
+      parent->addChild(masked);
+      parent->addChild(sibling);
+      std::shared_ptr<rt::DisplayObject> mask = c.maskIsAncestor ? std::shared_ptr<rt::DisplayObject>(parent) : sibling;
+      masked->setMask(mask);
+      EXPECT_EQ(masked->mask(), mask) << c.what;
+      EXPECT_TRUE(mask->isMask()) << c.what;
+      maskedSeen = masked;
+      maskSeen = mask;
+    }
+    EXPECT_TRUE(maskedSeen.expired()) << c.what;
+    EXPECT_TRUE(maskSeen.expired()) << c.what;
+  }
+}
+
+TEST(Lifetime, AMaskThatDiesStopsMasking) {
+  auto masked = boxSprite("masked", 0, 0, 10, 10);
+  {
+    auto mask = boxShape("mask", 0, 0, 2, 2);
+    masked->setMask(mask);
+  }
+  EXPECT_EQ(masked->mask(), nullptr);
+  EXPECT_TRUE(masked->hitTestPoint(8, 8, true));
+}
 
 TEST(Lifetime, ConstructorsMayAddChildrenAndSetTimelines) {
   auto stage = rt::Stage::create();
