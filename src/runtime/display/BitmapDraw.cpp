@@ -7,6 +7,7 @@
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/render/RenderCache.h"
 #include "runtime/render/RenderPass.h"
 
 namespace rt {
@@ -56,7 +57,8 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const C
     cairo_push_group(cr);
   }
   {
-    RenderPass pass(cr);
+    RenderCaches caches;
+    RenderPass pass(cr, caches);
     pass.setSmoothing(smoothing);
     if (Stage* s = source.stage()) pass.setQuality(s->quality());
     pass.drawSource(source, matrix, ct);

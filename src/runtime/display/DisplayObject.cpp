@@ -1,12 +1,12 @@
 #include "runtime/display/DisplayObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
 
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Stage.h"
-#include "runtime/render/RenderCache.h"
 
 namespace rt {
 
@@ -15,7 +15,14 @@ DisplayObject::DisplayObject() = default;
 DisplayObject::~DisplayObject() {
   if (hasEventListener(EventType::ENTER_FRAME)) Stage::registerTicker(this, false);
   if (auto m = _mask.lock()) m->_maskUsers--;
+  for (DisplayObserver* w : std::exchange(_observers, {})) w->objectDestroyed(*this);
 }
+
+void DisplayObject::addObserver(DisplayObserver* w) const {
+  if (std::find(_observers.begin(), _observers.end(), w) == _observers.end()) _observers.push_back(w);
+}
+
+void DisplayObject::removeObserver(DisplayObserver* w) const { std::erase(_observers, w); }
 
 void DisplayObject::invalidate() {
   bumpVersionUpwards();
@@ -24,11 +31,6 @@ void DisplayObject::invalidate() {
 
 void DisplayObject::bumpVersionUpwards() {
   for (DisplayObject* o = this; o; o = o->_parentRaw) o->_subtreeVersion++;
-}
-
-RenderCache& DisplayObject::ensureRenderCache() {
-  if (!_renderCache) _renderCache = std::make_unique<RenderCache>();
-  return *_renderCache;
 }
 
 #define RT_SET(field, value)      \
@@ -292,7 +294,11 @@ void DisplayObject::leaveStage(const std::function<void()>& leaveChildren) {
     if (leaveChildren) leaveChildren();
   }
   Stage* old = std::exchange(_stage, nullptr);
-  if (old && _renderCache) old->addDirtyRect(_renderCache->lastStageBounds);
+  if (old && !_observers.empty()) {
+    // A copy: an observer may stop watching while it is told.
+    auto observers = _observers;
+    for (DisplayObserver* w : observers) w->objectLeftStage(*this, *old);
+  }
   if (_parentRaw != parentBefore && _parentRaw && _parentRaw->stage()) setStage(_parentRaw->stage());
 }
 

@@ -27,8 +27,18 @@ struct DropShadowFilter {
 
 enum class BlendMode : uint8_t { Normal, Erase, Multiply, Screen, Add, Layer };
 
-/// Opaque per-object render state that the renderer keeps (bitmap caches, last bounds).
-struct RenderCache;
+/// Hears of objects leaving a stage and dying, for tables that layers above the display
+/// keep beside the tree (the renderer's caches). The display tells it and knows no more.
+class DisplayObserver {
+ public:
+  /// `o` has just left `stage` (its stage() is already null).
+  virtual void objectLeftStage(const DisplayObject& o, Stage& stage) = 0;
+  /// `o` is being destroyed: forget it (only its address may be used now).
+  virtual void objectDestroyed(const DisplayObject& o) = 0;
+
+ protected:
+  ~DisplayObserver() = default;
+};
 
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
  public:
@@ -143,8 +153,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void invalidateGraphics() { invalidate(); }
   /// Counts changes to this object's own look and to its subtree (for bitmap caches).
   uint64_t subtreeVersion() const { return _subtreeVersion; }
-  RenderCache* renderCache() const { return _renderCache.get(); }
-  RenderCache& ensureRenderCache();
+  /// Tells `w` (not owned; it must stay until removed or told of the death) when this object
+  /// leaves a stage or dies. Adding it twice adds it once. Not part of the object's state.
+  void addObserver(DisplayObserver* w) const;
+  void removeObserver(DisplayObserver* w) const;
 
   /// Extra named fields shown in tree dumps (a tool's "_type", say).
   virtual std::map<std::string, std::string> dumpFields() const { return {}; }
@@ -184,7 +196,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // shape hit test of a button far from the pointer is one rectangle test.
   mutable Rect _ownBounds;
   mutable uint64_t _ownBoundsVersion = 0;
-  std::unique_ptr<RenderCache> _renderCache;
+  mutable std::vector<DisplayObserver*> _observers;
 };
 
 /// A display object that only draws vector content; never a pointer target itself.

@@ -3,19 +3,15 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <cstring>
-#include <unordered_set>
+#include <cmath>
+#include <utility>
+
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Stage.h"
 
 namespace rt {
 
 namespace {
-
-// Every render cache holding an automatic picture, to keep their memory within bounds.
-std::unordered_set<RenderCache*>& holders() {
-  static std::unordered_set<RenderCache*> h;
-  return h;
-}
-size_t heldBytes = 0;
 
 size_t pictureBytes(cairo_surface_t* s) {
   return static_cast<size_t>(cairo_image_surface_get_stride(s)) *
@@ -24,43 +20,124 @@ size_t pictureBytes(cairo_surface_t* s) {
 
 }  // namespace
 
-void RenderCache::dropAutoPicture() {
-  if (!autoPicture) return;
-  heldBytes -= pictureBytes(autoPicture);
-  holders().erase(this);
-  cairo_surface_destroy(autoPicture);
-  autoPicture = nullptr;
+void AutoPicture::hold(SurfacePtr s, PictureBudget& budget) {
+  drop();
+  _bytes = pictureBytes(s.get());
+  _picture = std::move(s);
+  _budget = &budget;
+  budget._bytes += _bytes;
+  budget._holders.insert(this);
 }
 
-size_t RenderCache::autoPictureBytes() { return heldBytes; }
-
-bool RenderCache::makeRoomForAutoPicture(size_t bytes, size_t limit, uint64_t before) {
-  if (bytes > limit) return false;
-  if (heldBytes + bytes <= limit) return true;
-  std::vector<RenderCache*> idle;
-  for (RenderCache* rc : holders())
-    if (rc->autoUsedAt < before) idle.push_back(rc);
-  std::sort(idle.begin(), idle.end(),
-            [](const RenderCache* a, const RenderCache* b) { return a->autoUsedAt < b->autoUsedAt; });
-  for (RenderCache* rc : idle) {
-    if (heldBytes + bytes <= limit) break;
-    rc->dropAutoPicture();
+void AutoPicture::drop() {
+  if (!_picture) return;
+  if (_budget) {
+    _budget->_bytes -= _bytes;
+    _budget->_holders.erase(this);
   }
-  return heldBytes + bytes <= limit;
+  _picture.reset();
+  _bytes = 0;
+  _budget = nullptr;
 }
 
-void RenderCache::setAutoPicture(cairo_surface_t* s) {
-  dropAutoPicture();
-  autoPicture = s;
-  heldBytes += pictureBytes(s);
-  holders().insert(this);
+PictureBudget::~PictureBudget() {
+  for (AutoPicture* p : std::exchange(_holders, {})) {
+    p->_budget = nullptr;
+    p->drop();
+  }
 }
 
-RenderCache::~RenderCache() {
-  dropAutoPicture();
-  if (bitmap) cairo_surface_destroy(bitmap);
-  if (tinted) cairo_surface_destroy(tinted);
-  clearGradients();
+bool PictureBudget::makeRoom(size_t bytes, uint64_t before) {
+  if (bytes > _limit) return false;
+  if (_bytes + bytes <= _limit) return true;
+  std::vector<AutoPicture*> idle;
+  for (AutoPicture* p : _holders)
+    if (p->usedAt < before) idle.push_back(p);
+  std::sort(idle.begin(), idle.end(), [](const AutoPicture* a, const AutoPicture* b) { return a->usedAt < b->usedAt; });
+  for (AutoPicture* p : idle) {
+    if (_bytes + bytes <= _limit) break;
+    p->drop();
+  }
+  return _bytes + bytes <= _limit;
+}
+
+RenderCaches::~RenderCaches() {
+  for (auto& [o, entry] : _entries) o->removeObserver(this);
+}
+
+ObjectCache& RenderCaches::of(const DisplayObject& o) {
+  if (_lastKey == &o) return *_lastEntry;
+  auto [it, made] = _entries.try_emplace(&o);
+  if (made) o.addObserver(this);
+  _lastKey = &o;
+  _lastEntry = &it->second;
+  return it->second;
+}
+
+const ObjectCache* RenderCaches::find(const DisplayObject& o) const {
+  if (_lastKey == &o) return _lastEntry;
+  auto it = _entries.find(&o);
+  return it == _entries.end() ? nullptr : &it->second;
+}
+
+void RenderCaches::objectLeftStage(const DisplayObject& o, Stage& stage) {
+  if (const ObjectCache* c = find(o)) stage.addDirtyRect(c->drawn.stageBounds);
+}
+
+void RenderCaches::objectDestroyed(const DisplayObject& o) {
+  if (_lastKey == &o) _lastKey = nullptr, _lastEntry = nullptr;
+  _entries.erase(&o);
+}
+
+const Rect& RenderCaches::localBounds(const DisplayObject& o, double* filterMargin) {
+  SubtreeBounds& b = of(o).bounds;
+  if (b.version != o.subtreeVersion()) {
+    BoundsBuilder bb;
+    Rect own = o.contentBounds(true);
+    if (own.width > 0 || own.height > 0) {
+      if (const Graphics* g = o.graphicsIfAny()) own = own.inflated(strokeOverhang(*g));
+      bb.add(own.x, own.y);
+      bb.add(own.right(), own.bottom());
+    }
+    double childMargin = 0;
+    if (o.isContainer()) {
+      for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) {
+        if (!c->visible() || c->isMask()) continue;
+        double cm = 0;
+        const Rect& cb = localBounds(*c, &cm);
+        if (cb.width <= 0 && cb.height <= 0) continue;
+        Rect r = c->matrix().applyRect({cb.x, cb.y, std::max(cb.width, 1e-9), std::max(cb.height, 1e-9)});
+        bb.add(r.x, r.y);
+        bb.add(r.right(), r.bottom());
+        childMargin = std::max(childMargin, cm);
+      }
+    }
+    b.local = bb.rect();
+    b.filterMargin = childMargin + ownFilterMargin(o);
+    b.version = o.subtreeVersion();
+  }
+  if (filterMargin) *filterMargin = b.filterMargin;
+  return b.local;
+}
+
+double strokeOverhang(const Graphics& g) {
+  double extra = 0;
+  for (const auto& p : g.paths()) {
+    if (!p.line) continue;
+    double half = p.line->thickness / 2;
+    if (p.line->join == LineJoin::Miter) extra = std::max(extra, half * (std::max(p.line->miterLimit, 1.0) - 1));
+    if (p.line->cap == LineCap::Square) extra = std::max(extra, half * 0.5);
+  }
+  return extra;
+}
+
+double ownFilterMargin(const DisplayObject& o) {
+  double m = 0;
+  for (const auto& f : o.filters()) {
+    double q = std::clamp(f.quality, 1, 3);
+    m += std::max(std::abs(f.blurX), std::abs(f.blurY)) * std::sqrt(q / 3.0) * 1.5 + std::abs(f.distance) + 2;
+  }
+  return m;
 }
 
 namespace {
@@ -113,11 +190,6 @@ Rect drawnPathBounds(const ShapePath& p) {
   if (p.line->join == LineJoin::Miter) extra = half * (std::max(p.line->miterLimit, 1.0) - 1);
   if (p.line->cap == LineCap::Square) extra = std::max(extra, half * 0.5);
   return p.strokeBounds.inflated(extra);
-}
-
-void RenderCache::clearGradients() {
-  for (auto& g : gradients) cairo_pattern_destroy(g.pattern);
-  gradients.clear();
 }
 
 }  // namespace rt

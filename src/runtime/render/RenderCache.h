@@ -1,133 +1,211 @@
 #pragma once
-// What the renderer remembers of one display object between frames.
+// What the renderer remembers of display objects between frames: a side table it owns,
+// keyed by object and split by concern. An entry goes when its object dies (the display's
+// observer hook) or with the table. Filled in while drawing: mutable by design.
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/display/DisplayObject.h"
-
-typedef struct _cairo_surface cairo_surface_t;
-typedef struct _cairo_pattern cairo_pattern_t;
+#include "runtime/render/CairoHandles.h"
 
 namespace rt {
 
 struct Gradient;
 class BitmapData;
+class PictureBudget;
 
-struct RenderCache {
-  RenderCache() = default;
-  RenderCache(const RenderCache&) = delete;
-  RenderCache& operator=(const RenderCache&) = delete;
-  ~RenderCache();
-
-  /// Stage-space bounds where the object (with its subtree) was last drawn.
-  Rect lastStageBounds;
+/// Where the stage renderer last drew an object with its subtree, to clear it next time.
+struct DrawnPlace {
+  Rect stageBounds;
   // The same place as a transformed box: the subtree's local bounds, the matrix that took
   // them to the stage, and the filters' reach in stage pixels. A turned, long object is
   // covered far more tightly by slices of this box than by its bounding rectangle.
-  Rect lastLocalBounds;
-  Matrix lastStageMatrix;
-  double lastMargin = 0;
-  // A cached picture of the subtree (bitmap caching), valid for one version and transform.
-  cairo_surface_t* bitmap = nullptr;
-  uint64_t bitmapVersion = 0;
-  Matrix bitmapMatrix;  // device transform the picture was drawn with, without translation
-  double bitmapOriginX = 0, bitmapOriginY = 0;  // device position of the picture's top-left
-  double bitmapTx = 0, bitmapTy = 0;  // device translation it was drawn at
-  ColorTransform bitmapCt;            // colour transform the picture was drawn through
-
-  // Bounds of the subtree in the object's own space (without its own transform), and how far
-  // its filters reach beyond them in stage pixels; valid while the subtree version matches.
   Rect localBounds;
-  double filterMargin = 0;
-  uint64_t boundsVersion = 0;
+  Matrix stageMatrix;
+  double margin = 0;
+};
 
-  // Gradient patterns made for this object's graphics, per colour transform.
+/// Bounds of the subtree in the object's own space (without its own transform), and how far
+/// its filters reach beyond them in stage pixels; valid while the subtree version matches.
+struct SubtreeBounds {
+  Rect local;
+  double filterMargin = 0;
+  uint64_t version = 0;
+};
+
+/// How an object stood when last drawn, so that a change of a container's children (a
+/// timeline's frame) or strokes added to a drawing redraw only what differs, not the whole
+/// subtree. Only the stage renderer's walk keeps it.
+struct DirtySnapshot {
+  struct ChildPlace {
+    std::weak_ptr<const DisplayObject> child;
+    DrawnPlace place;
+  };
+  bool valid = false;
+  uint64_t version = 0;
+  Matrix stageMatrix;
+  const DisplayObject* parent = nullptr;  // compared only, never followed
+  int index = -1;  // among the parent's children: a restack marks only the moved child
+  bool visible = true, cacheAsBitmap = false;
+  double alpha = 1;
+  ColorTransform ct;
+  BlendMode blend = BlendMode::Normal;
+  const DisplayObject* mask = nullptr;  // compared only, never followed
+  std::optional<uint32_t> background;
+  std::optional<Rect> scale9;
+  size_t filterCount = 0;
+  // The drawing: its version, how many paths it had, a hash of all of them but the last
+  // (which may still be growing), and the bounds of the last and of all, in local space.
+  uint64_t graphicsVersion = 0;
+  size_t pathCount = 0;
+  uint64_t prefixHash = 0;
+  Rect lastPathBounds, ownBounds;
+  std::vector<ChildPlace> children;
+};
+
+/// The picture of a subtree that asked for bitmap caching, valid for one version and
+/// linear transform (a move only shifts it).
+struct BitmapCache {
+  SurfacePtr picture;
+  uint64_t version = 0;
+  Matrix linear;                                 // device transform drawn with, without translation
+  double originX = 0, originY = 0;               // device position of the picture's top-left
+  double tx = 0, ty = 0;                         // device translation it was drawn at
+  ColorTransform ct;                             // colour transform it was drawn through
+};
+
+/// Paint made for the object's own content: gradient patterns per colour transform, and a
+/// bitmap's pixels through a colour transform.
+struct PaintCache {
   struct GradientPattern {
     std::shared_ptr<const Gradient> gradient;  // held so the key stays unique
     ColorTransform ct;
-    cairo_pattern_t* pattern;
+    PatternPtr pattern;
   };
   std::vector<GradientPattern> gradients;
   uint64_t gradientsVersion = 0;  // graphics version the patterns belong to
-
-  // A bitmap's pixels through a colour transform, remade when either changes.
-  cairo_surface_t* tinted = nullptr;
-  const BitmapData* tintedSource = nullptr;
+  SurfacePtr tinted;
+  const BitmapData* tintedSource = nullptr;  // compared only, never followed
   uint64_t tintedVersion = 0;
   ColorTransform tintedCt;
+};
 
-  // How the object stood when last drawn, so that a change of a container's children (a
-  // timeline's frame) or strokes added to a drawing redraw only what differs, not the
-  // whole subtree. Only the stage renderer's walk keeps it.
-  struct ChildPlace {
-    std::weak_ptr<const DisplayObject> child;
-    Rect stageBounds, localBounds;
-    Matrix stageMatrix;
-    double margin = 0;
-  };
-  struct Snapshot {
-    bool valid = false;
-    uint64_t version = 0;
-    Matrix stageMatrix;
-    const DisplayObject* parent = nullptr;
-    int index = -1;  // among the parent's children: a restack marks only the moved child
-    bool visible = true, cacheAsBitmap = false;
-    double alpha = 1;
-    ColorTransform ct;
-    BlendMode blend = BlendMode::Normal;
-    const DisplayObject* mask = nullptr;
-    std::optional<uint32_t> background;
-    std::optional<Rect> scale9;
-    size_t filterCount = 0;
-    // The drawing: its version, how many paths it had, a hash of all of them but the last
-    // (which may still be growing), and the bounds of the last and of all, in local space.
-    uint64_t graphicsVersion = 0;
-    size_t pathCount = 0;
-    uint64_t prefixHash = 0;
-    Rect lastPathBounds, ownBounds;
-    std::vector<ChildPlace> children;
-  };
-  Snapshot snapshot;
+/// A picture of a subtree that has stayed the same for a few frames, made by the stage
+/// renderer on its own and shown instead of drawing the subtree while the subtree's version,
+/// device matrix, colour transform and antialiasing stay the same. Its memory is counted by
+/// the PictureBudget that holds it.
+class AutoPicture {
+ public:
+  AutoPicture() = default;
+  AutoPicture(const AutoPicture&) = delete;
+  AutoPicture& operator=(const AutoPicture&) = delete;
+  ~AutoPicture() { drop(); }
+  /// Takes `s` (an image surface) as the picture, counted by `budget`; frees the one before.
+  void hold(SurfacePtr s, PictureBudget& budget);
+  /// Frees the picture.
+  void drop();
+  cairo_surface_t* picture() const { return _picture.get(); }
+  size_t bytes() const { return _bytes; }
 
-  // A picture of a subtree that has stayed the same for a few frames, made by the stage
-  // renderer on its own and shown instead of drawing the subtree while the subtree's
-  // version, device matrix, colour transform and antialiasing stay the same.
-  cairo_surface_t* autoPicture = nullptr;
-  Rect autoArea;  // device pixels the picture covers
-  std::vector<Rect> autoPieces;  // bands of it that hold anything, in device pixels
-  Matrix autoMatrix;
-  ColorTransform autoCt;
-  int autoAntialias = -1;
-  uint64_t autoMadeAt = 0, autoUsedAt = 0;  // frames of the renderers' shared count
+  Rect area;                 // device pixels the picture covers
+  std::vector<Rect> pieces;  // bands of it that hold anything, in device pixels
+  Matrix matrix;
+  ColorTransform ct;
+  int antialias = -1;
+  uint64_t madeAt = 0, usedAt = 0;  // frames of the budget's count
   uint64_t stableVersion = 0, stableSince = 0;
-  int autoMisses = 0;  // pictures dropped soon after being made; each doubles the wait
-  double drawnMs = 0;  // time spent drawing the subtree since it last changed, without a picture
+  int misses = 0;          // pictures dropped soon after being made; each doubles the wait
+  double drawnCost = 0;    // estimated ms spent drawing the subtree since it last changed
   // Whether the subtree may be drawn apart from what is below it (no blend modes but normal,
   // no masks), and how much it draws, for one subtree version.
   uint64_t safeVersion = 0;
   bool safe = false;
   size_t complexity = 0;
-  /// Takes `s` (an image surface) as the automatic picture, freeing the one before.
-  void setAutoPicture(cairo_surface_t* s);
-  /// Frees the automatic picture.
-  void dropAutoPicture();
+
+ private:
+  friend class PictureBudget;
+  SurfacePtr _picture;
+  size_t _bytes = 0;
+  PictureBudget* _budget = nullptr;
+};
+
+/// The memory all automatic pictures of the renderers that share it may hold, and the frame
+/// count they are shared out by (least recently shown go first). Outlives nothing it counts:
+/// pictures still held when it goes are freed.
+class PictureBudget {
+ public:
   /// The most memory all automatic pictures together may hold, in bytes.
   static constexpr size_t AUTO_PICTURE_LIMIT = size_t{32} << 20;
-  /// Bytes held by all automatic pictures.
-  static size_t autoPictureBytes();
-  /// Frees the automatic pictures least recently shown, not shown since `before`, until
-  /// `bytes` more fit under `limit`. False when they cannot be made to fit.
-  static bool makeRoomForAutoPicture(size_t bytes, size_t limit, uint64_t before);
+  explicit PictureBudget(size_t limit = AUTO_PICTURE_LIMIT) : _limit(limit) {}
+  PictureBudget(const PictureBudget&) = delete;
+  PictureBudget& operator=(const PictureBudget&) = delete;
+  ~PictureBudget();
+  size_t limit() const { return _limit; }
+  /// Bytes held by all pictures counted here.
+  size_t bytes() const { return _bytes; }
+  /// Counts one more frame drawn by any renderer sharing this budget; returns it (from 1).
+  uint64_t nextFrame() { return ++_frames; }
+  /// Frees the pictures least recently shown, not shown since frame `before`, until `bytes`
+  /// more fit. False when they cannot be made to fit.
+  bool makeRoom(size_t bytes, uint64_t before);
 
-  /// Drops the gradient patterns (the graphics changed).
-  void clearGradients();
+ private:
+  friend class AutoPicture;
+  size_t _limit;
+  size_t _bytes = 0;
+  uint64_t _frames = 0;
+  std::unordered_set<AutoPicture*> _holders;
+};
+
+/// Everything the renderer keeps for one object.
+struct ObjectCache {
+  DrawnPlace drawn;
+  SubtreeBounds bounds;
+  DirtySnapshot snapshot;
+  BitmapCache bitmap;
+  PaintCache paint;
+  AutoPicture autoPicture;
+};
+
+/// The side table: one entry per object drawn, made on first use, dropped when the object
+/// dies or with the table. Objects leaving a stage have the stage redraw where they were.
+class RenderCaches final : private DisplayObserver {
+ public:
+  RenderCaches() = default;
+  RenderCaches(const RenderCaches&) = delete;
+  RenderCaches& operator=(const RenderCaches&) = delete;
+  ~RenderCaches();
+
+  /// The entry of `o`, made empty when there is none.
+  ObjectCache& of(const DisplayObject& o);
+  /// The entry of `o`, or null.
+  const ObjectCache* find(const DisplayObject& o) const;
+  size_t size() const { return _entries.size(); }
+
+  /// Subtree bounds in o's own space (kept per subtree version), and the reach of the
+  /// filters in it in stage pixels.
+  const Rect& localBounds(const DisplayObject& o, double* filterMargin = nullptr);
+
+ private:
+  void objectLeftStage(const DisplayObject& o, Stage& stage) override;
+  void objectDestroyed(const DisplayObject& o) override;
+  std::unordered_map<const DisplayObject*, ObjectCache> _entries;
+  // The walk asks for the same object several times in a row.
+  const DisplayObject* _lastKey = nullptr;
+  ObjectCache* _lastEntry = nullptr;
 };
 
 /// A hash of the first `count` paths of a drawing (commands and styles).
 uint64_t hashPaths(const std::vector<ShapePath>& paths, size_t count);
 /// Local bounds of one path as drawn (strokes with their joins and caps).
 Rect drawnPathBounds(const ShapePath& p);
+/// Extra reach of strokes beyond half their thickness (miter joins, square caps).
+double strokeOverhang(const Graphics& g);
+/// How far o's own filters reach beyond its bounds, in stage pixels.
+double ownFilterMargin(const DisplayObject& o);
 
 }  // namespace rt

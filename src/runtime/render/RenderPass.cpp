@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -28,12 +27,19 @@ constexpr int MAX_DEPTH = 256;
 constexpr double MAX_CACHE_PIXELS = 4096.0 * 4096.0;
 // Automatic pictures: a subtree gets one once it has been drawn the same way for this many
 // frames, if it covers at least this many pixels and draws enough to be worth it. All of
-// them together stay within RenderCache::AUTO_PICTURE_LIMIT (least recently shown go first).
+// them together stay within their PictureBudget's limit (least recently shown go first).
 constexpr uint64_t AUTO_STABLE_FRAMES = 3;
 constexpr double AUTO_MIN_PIXELS = 64 * 64;
 constexpr size_t AUTO_MIN_COMPLEXITY = 8;
 // What drawing costs, roughly, on one core at high quality (for the making budget).
 constexpr double AUTO_MS_PER_COMMAND = 0.0012, AUTO_MS_PER_PIXEL = 0.000003;
+// Work counted for a text field or a bitmap, in path commands.
+constexpr size_t TEXT_WORK = 64, BITMAP_WORK = 64;
+
+/// Work counted for one path, in path commands: a stroke or a gradient costs more.
+size_t pathWork(const ShapePath& p) {
+  return p.cmds.size() + (p.line ? 16 : 0) + ((p.fill && p.fill->gradient) || (p.line && p.line->gradient) ? 16 : 0);
+}
 
 bool usable(const Matrix& m) {
   return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
@@ -81,10 +87,11 @@ void appendPath(cairo_t* cr, const std::vector<PathCmd>& cmds) {
   }
 }
 
-cairo_pattern_t* makeGradient(const Gradient& g, const ColorTransform& ct) {
-  cairo_pattern_t* p = g.type == Gradient::Type::Linear
+PatternPtr makeGradient(const Gradient& g, const ColorTransform& ct) {
+  PatternPtr held(g.type == Gradient::Type::Linear
                            ? cairo_pattern_create_linear(g.p0.x, g.p0.y, g.p1.x, g.p1.y)
-                           : cairo_pattern_create_radial(g.focal.x, g.focal.y, 0, g.center.x, g.center.y, g.radius);
+                           : cairo_pattern_create_radial(g.focal.x, g.focal.y, 0, g.center.x, g.center.y, g.radius));
+  cairo_pattern_t* p = held.get();
   for (const auto& s : g.stops) {
     uint32_t rgb = s.rgb;
     double a = s.alpha;
@@ -102,31 +109,28 @@ cairo_pattern_t* makeGradient(const Gradient& g, const ColorTransform& ct) {
     cairo_matrix_init(&cm, inv.a, inv.b, inv.c, inv.d, inv.tx, inv.ty);
     cairo_pattern_set_matrix(p, &cm);
   }
-  return p;
+  return held;
 }
 
-cairo_pattern_t* gradientFor(RenderCache& rc, const std::shared_ptr<const Gradient>& g, const ColorTransform& ct) {
-  for (auto& e : rc.gradients)
-    if (e.gradient == g && e.ct == ct) return e.pattern;
+cairo_pattern_t* gradientFor(PaintCache& pc, const std::shared_ptr<const Gradient>& g, const ColorTransform& ct) {
+  for (auto& e : pc.gradients)
+    if (e.gradient == g && e.ct == ct) return e.pattern.get();
   // A tint that keeps changing (a fade) must not pile up patterns.
-  if (rc.gradients.size() >= 32) rc.clearGradients();
-  rc.gradients.push_back({g, ct, makeGradient(*g, ct)});
-  return rc.gradients.back().pattern;
+  if (pc.gradients.size() >= 32) pc.gradients.clear();
+  pc.gradients.push_back({g, ct, makeGradient(*g, ct)});
+  return pc.gradients.back().pattern.get();
 }
 
 // The bitmap's pixels through a colour transform, per pixel on straight colours.
-cairo_surface_t* tintSurface(const BitmapData& d, const ColorTransform& ct) {
+SurfacePtr tintSurface(const BitmapData& d, const ColorTransform& ct) {
   cairo_surface_t* src = d.surface();
   cairo_surface_flush(src);
   int w = d.width(), h = d.height();
-  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(out);
-    return nullptr;
-  }
+  SurfacePtr out = newImageSurface(w, h);
+  if (!out) return nullptr;
   const unsigned char* sd = cairo_image_surface_get_data(src);
-  unsigned char* od = cairo_image_surface_get_data(out);
-  int ss = cairo_image_surface_get_stride(src), os = cairo_image_surface_get_stride(out);
+  unsigned char* od = cairo_image_surface_get_data(out.get());
+  int ss = cairo_image_surface_get_stride(src), os = cairo_image_surface_get_stride(out.get());
   auto ch = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 255.0))); };
   for (int y = 0; y < h; ++y) {
     const uint32_t* s = reinterpret_cast<const uint32_t*>(sd + static_cast<size_t>(y) * ss);
@@ -148,29 +152,8 @@ cairo_surface_t* tintSurface(const BitmapData& d, const ColorTransform& ct) {
       o[x] = (na << 24) | (pm(nr) << 16) | (pm(ng) << 8) | pm(nb);
     }
   }
-  cairo_surface_mark_dirty(out);
+  cairo_surface_mark_dirty(out.get());
   return out;
-}
-
-double ownFilterMargin(const DisplayObject& o) {
-  double m = 0;
-  for (const auto& f : o.filters()) {
-    double q = std::clamp(f.quality, 1, 3);
-    m += std::max(std::abs(f.blurX), std::abs(f.blurY)) * std::sqrt(q / 3.0) * 1.5 + std::abs(f.distance) + 2;
-  }
-  return m;
-}
-
-// Extra reach of strokes beyond half their thickness (miter joins, square caps).
-double strokeOverhang(const Graphics& g) {
-  double extra = 0;
-  for (const auto& p : g.paths()) {
-    if (!p.line) continue;
-    double half = p.line->thickness / 2;
-    if (p.line->join == LineJoin::Miter) extra = std::max(extra, half * (std::max(p.line->miterLimit, 1.0) - 1));
-    if (p.line->cap == LineCap::Square) extra = std::max(extra, half * 0.5);
-  }
-  return extra;
 }
 
 cairo_operator_t operatorFor(BlendMode m) {
@@ -187,23 +170,25 @@ cairo_operator_t operatorFor(BlendMode m) {
 
 // A straight row-by-row view of an A8 surface.
 struct AlphaPlane {
-  cairo_surface_t* surface;
+  SurfacePtr surface;
   unsigned char* data;
   int stride;
 };
 
 AlphaPlane newAlphaPlane(int w, int h) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-  cairo_surface_flush(s);
-  return {s, cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s)};
+  SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+  cairo_surface_flush(s.get());
+  unsigned char* data = cairo_image_surface_get_data(s.get());
+  int stride = cairo_image_surface_get_stride(s.get());
+  return {std::move(s), data, stride};
 }
 
 }  // namespace
 
 // --- set-up ----------------------------------------------------------------------------------
 
-RenderPass::RenderPass(cairo_t* cr, double scaleX, double scaleY)
-    : _cr(cr), _target(cairo_get_target(cr)), _scaleX(scaleX), _scaleY(scaleY) {
+RenderPass::RenderPass(cairo_t* cr, RenderCaches& caches, double scaleX, double scaleY)
+    : _cr(cr), _caches(caches), _target(cairo_get_target(cr)), _scaleX(scaleX), _scaleY(scaleY) {
   cairo_save(cr);
   cairo_identity_matrix(cr);
   double x1, y1, x2, y2;
@@ -216,13 +201,15 @@ RenderPass::RenderPass(cairo_t* cr, double scaleX, double scaleY)
   setQuality(StageQuality::High);
 }
 
-void RenderPass::setAutoCaching(uint64_t frame, double budgetMs) {
+void RenderPass::setAutoCaching(PictureBudget& budget, uint64_t frame, double budgetMs) {
+  _pictures = &budget;
   _autoFrame = frame;
   _autoBudget = budgetMs;
 }
 
 RenderPass::RenderPass(const RenderPass& parent, cairo_t* cr, double ox, double oy, double w, double h)
     : _cr(cr),
+      _caches(parent._caches),
       _target(cairo_get_target(cr)),
       _box{0, 0, w, h},
       _scaleX(parent._scaleX),
@@ -282,47 +269,6 @@ bool RenderPass::meetsCull(const Rect& device) const {
 
 // --- bounds ----------------------------------------------------------------------------------
 
-const Rect& RenderPass::localBounds(const DisplayObject& o, double* filterMargin) {
-  RenderCache& rc = const_cast<DisplayObject&>(o).ensureRenderCache();
-  if (rc.boundsVersion != o.subtreeVersion()) {
-    BoundsBuilder bb;
-    Rect own = o.contentBounds(true);
-    if (own.width > 0 || own.height > 0) {
-      if (const Graphics* g = o.graphicsIfAny()) own = own.inflated(strokeOverhang(*g));
-      bb.add(own.x, own.y);
-      bb.add(own.right(), own.bottom());
-    }
-    double childMargin = 0;
-    if (o.isContainer()) {
-      for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) {
-        if (!c->visible() || c->isMask()) continue;
-        double cm = 0;
-        const Rect& cb = localBounds(*c, &cm);
-        if (cb.width <= 0 && cb.height <= 0) continue;
-        Rect r = c->matrix().applyRect({cb.x, cb.y, std::max(cb.width, 1e-9), std::max(cb.height, 1e-9)});
-        bb.add(r.x, r.y);
-        bb.add(r.right(), r.bottom());
-        childMargin = std::max(childMargin, cm);
-      }
-    }
-    rc.localBounds = bb.rect();
-    rc.filterMargin = childMargin + ownFilterMargin(o);
-    rc.boundsVersion = o.subtreeVersion();
-  }
-  if (filterMargin) *filterMargin = rc.filterMargin;
-  return rc.localBounds;
-}
-
-Rect RenderPass::currentStageBounds(const DisplayObject& o) {
-  if (!o.stage()) return {};
-  double margin = 0;
-  const Rect& local = localBounds(o, &margin);
-  if (local.width <= 0 && local.height <= 0) return {};
-  Rect r = o.concatenatedMatrix().applyRect({local.x, local.y, std::max(local.width, 1e-9),
-                                             std::max(local.height, 1e-9)});
-  return r.inflated(margin);
-}
-
 void RenderPass::coverBox(const Rect& local, const Matrix& toStage, double margin, std::vector<Rect>& out) {
   if (local.width <= 0 && local.height <= 0) return;
   Rect box{local.x, local.y, std::max(local.width, 1e-9), std::max(local.height, 1e-9)};
@@ -354,18 +300,18 @@ void RenderPass::drawObject(const DisplayObject& o, const Matrix& toDevice, cons
 }
 
 void RenderPass::recordSnapshot(const DisplayObject& o, int index) {
-  RenderCache& rc = const_cast<DisplayObject&>(o).ensureRenderCache();
-  RenderCache::Snapshot& s = rc.snapshot;
+  ObjectCache& rc = _caches.of(o);
+  DirtySnapshot& s = rc.snapshot;
   const DisplayObjectContainer* parent = o.parentRaw();
   if (index < 0 && parent) index = parent->getChildIndex(&o);
-  if (s.valid && s.version == o.subtreeVersion() && s.visible == o.visible() && s.stageMatrix == rc.lastStageMatrix &&
+  if (s.valid && s.version == o.subtreeVersion() && s.visible == o.visible() && s.stageMatrix == rc.drawn.stageMatrix &&
       s.parent == parent && s.index == index)
     return;
   s.parent = parent;
   s.index = index;
   s.valid = true;
   s.version = o.subtreeVersion();
-  s.stageMatrix = rc.lastStageMatrix;
+  s.stageMatrix = rc.drawn.stageMatrix;
   s.visible = o.visible();
   s.cacheAsBitmap = o.cacheAsBitmap();
   s.alpha = o.alpha();
@@ -396,17 +342,16 @@ void RenderPass::recordSnapshot(const DisplayObject& o, int index) {
       s.children.clear();
       return;
     }
-    const RenderCache& cc = const_cast<DisplayObject&>(*c).ensureRenderCache();
-    s.children.push_back({c, cc.lastStageBounds, cc.lastLocalBounds, cc.lastStageMatrix, cc.lastMargin});
+    s.children.push_back({c, _caches.of(*c).drawn});
   }
 }
 
 void RenderPass::visit(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& pct) {
-  RenderCache& rc = const_cast<DisplayObject&>(o).ensureRenderCache();
+  ObjectCache& rc = _caches.of(o);
   if (!o.visible()) {
     if (_record) {
-      rc.lastStageBounds = {};
-      rc.lastLocalBounds = {};
+      rc.drawn.stageBounds = {};
+      rc.drawn.localBounds = {};
     }
     return;
   }
@@ -416,16 +361,16 @@ void RenderPass::visit(const DisplayObject& o, const Matrix& toDevice, const Col
   ColorTransform ct = own.then(pct);
 
   double margin = 0;
-  const Rect& local = localBounds(o, &margin);
+  const Rect& local = _caches.localBounds(o, &margin);
   Rect device;
   if ((local.width > 0 || local.height > 0) && usable(m))
     device = m.applyRect({local.x, local.y, std::max(local.width, 1e-9), std::max(local.height, 1e-9)})
                  .inflated(margin * std::max(_scaleX, _scaleY) + AA_MARGIN);
   if (_record) {
-    rc.lastStageBounds = _deviceToStage.applyRect(device);
-    rc.lastLocalBounds = device.isEmpty() ? Rect{} : local;
-    rc.lastStageMatrix = m.then(_deviceToStage);
-    rc.lastMargin = margin + AA_MARGIN / std::max(1e-9, std::min(_scaleX, _scaleY));
+    rc.drawn.stageBounds = _deviceToStage.applyRect(device);
+    rc.drawn.localBounds = device.isEmpty() ? Rect{} : local;
+    rc.drawn.stageMatrix = m.then(_deviceToStage);
+    rc.drawn.margin = margin + AA_MARGIN / std::max(1e-9, std::min(_scaleX, _scaleY));
   }
   if (device.isEmpty()) return;
   if (!meetsCull(device)) {
@@ -443,11 +388,10 @@ void RenderPass::visit(const DisplayObject& o, const Matrix& toDevice, const Col
                  o.cacheAsBitmap();
   if (effects) drawWithEffects(o, toDevice, m, ct, device);
   else if (!_autoFrame || !o.parentRaw()) drawBody(o, toDevice, m, ct);
-  else if (bool timed = false; !drawAutoPicture(o, toDevice, m, ct, device, rc, timed)) {
-    auto start = std::chrono::steady_clock::now();
+  else if (bool costed = false; !drawAutoPicture(o, toDevice, m, ct, device, rc.autoPicture, costed)) {
+    size_t workBefore = _work;
     drawBody(o, toDevice, m, ct);
-    if (timed)
-      rc.drawnMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (costed) rc.autoPicture.drawnCost += drawingCost(device, _work - workBefore);
   }
   --_depth;
 }
@@ -469,7 +413,7 @@ void RenderPass::drawBody(const DisplayObject& o, const Matrix& parent, const Ma
 
 void RenderPass::drawOwn(const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
   if (auto bg = o.opaqueBackground(); bg && !dynamic_cast<const Stage*>(&o)) {
-    const Rect& r = localBounds(o);
+    const Rect& r = _caches.localBounds(o);
     if (!r.isEmpty()) {
       setMatrix(m);
       cairo_new_path(_cr);
@@ -486,6 +430,7 @@ void RenderPass::drawOwn(const DisplayObject& o, const Matrix& m, const ColorTra
   if (dynamic_cast<const Bitmap*>(&o)) {
     drawBitmap(o, m, ct);
   } else if (auto t = dynamic_cast<const TextField*>(&o)) {
+    _work += TEXT_WORK;
     setMatrix(m);
     cairo_save(_cr);
     t->drawTo(_cr, ct, _focus == &o);
@@ -504,10 +449,10 @@ void RenderPass::drawChildren(const DisplayObject& o, const Matrix& m, const Col
 }
 
 void RenderPass::drawGraphics(const DisplayObject& o, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
-  RenderCache& rc = const_cast<DisplayObject&>(o).ensureRenderCache();
-  if (rc.gradientsVersion != g.version()) {
-    rc.clearGradients();
-    rc.gradientsVersion = g.version();
+  PaintCache& pc = _caches.of(o).paint;
+  if (pc.gradientsVersion != g.version()) {
+    pc.gradients.clear();
+    pc.gradientsVersion = g.version();
   }
   // Artwork merges a frame's shapes into one object with many paths (a whole panel, the
   // backdrop): each path that misses the redrawn area is skipped, not only whole objects.
@@ -521,10 +466,11 @@ void RenderPass::drawGraphics(const DisplayObject& o, const Graphics& g, const M
       Rect device = m.applyRect({b.x, b.y, std::max(b.width, 1e-9), std::max(b.height, 1e-9)}).inflated(AA_MARGIN);
       if (!meetsCull(device)) continue;
     }
+    _work += pathWork(p);
     cairo_new_path(_cr);
     appendPath(_cr, p.cmds);
     if (p.fill) {
-      if (p.fill->gradient) cairo_set_source(_cr, gradientFor(rc, p.fill->gradient, ct));
+      if (p.fill->gradient) cairo_set_source(_cr, gradientFor(pc, p.fill->gradient, ct));
       else setSourceColor(_cr, p.fill->rgb, p.fill->alpha, ct);
       cairo_set_fill_rule(_cr, p.fill->evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
       if (p.line) cairo_fill_preserve(_cr);
@@ -547,7 +493,7 @@ void RenderPass::drawGraphics(const DisplayObject& o, const Graphics& g, const M
                                : ls.join == LineJoin::Miter ? CAIRO_LINE_JOIN_MITER
                                                             : CAIRO_LINE_JOIN_BEVEL);
       cairo_set_miter_limit(_cr, std::max(ls.miterLimit, 1.0));
-      if (ls.gradient) cairo_set_source(_cr, gradientFor(rc, ls.gradient, ct));
+      if (ls.gradient) cairo_set_source(_cr, gradientFor(pc, ls.gradient, ct));
       else setSourceColor(_cr, ls.rgb, ls.alpha, ct);
       cairo_stroke(_cr);
     }
@@ -558,33 +504,31 @@ void RenderPass::drawGraphics(const DisplayObject& o, const Graphics& g, const M
 void RenderPass::drawBitmap(const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
   const auto& data = static_cast<const Bitmap&>(o).bitmapData();
   if (!data) return;
+  _work += BITMAP_WORK;
   cairo_surface_t* src = data->surface();
   double alpha = 1;
-  bool ownSrc = false;
+  SurfacePtr copy;
   if (alphaOnly(ct)) {
     alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
   } else {
-    RenderCache& rc = const_cast<DisplayObject&>(o).ensureRenderCache();
-    if (!rc.tinted || rc.tintedSource != data.get() || rc.tintedVersion != data->version() || !(rc.tintedCt == ct)) {
-      if (rc.tinted) cairo_surface_destroy(rc.tinted);
-      rc.tinted = tintSurface(*data, ct);
-      rc.tintedSource = data.get();
-      rc.tintedVersion = data->version();
-      rc.tintedCt = ct;
+    PaintCache& pc = _caches.of(o).paint;
+    if (!pc.tinted || pc.tintedSource != data.get() || pc.tintedVersion != data->version() || !(pc.tintedCt == ct)) {
+      pc.tinted = tintSurface(*data, ct);
+      pc.tintedSource = data.get();
+      pc.tintedVersion = data->version();
+      pc.tintedCt = ct;
     }
-    if (!rc.tinted) return;
-    src = rc.tinted;
+    if (!pc.tinted) return;
+    src = pc.tinted.get();
   }
   if (src == _target) {
     // Drawing a buffer into itself: read from a copy.
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, data->width(), data->height());
-    cairo_t* c = cairo_create(copy);
-    cairo_set_source_surface(c, src, 0, 0);
-    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(c);
-    cairo_destroy(c);
-    src = copy;
-    ownSrc = true;
+    copy.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, data->width(), data->height()));
+    ContextPtr c = newContext(copy.get());
+    cairo_set_source_surface(c.get(), src, 0, 0);
+    cairo_set_operator(c.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(c.get());
+    src = copy.get();
   }
   setMatrix(m);
   cairo_set_source_surface(_cr, src, 0, 0);
@@ -600,12 +544,11 @@ void RenderPass::drawBitmap(const DisplayObject& o, const Matrix& m, const Color
     cairo_paint_with_alpha(_cr, alpha);
     cairo_restore(_cr);
   }
-  if (ownSrc) cairo_surface_destroy(src);
 }
 
 void RenderPass::drawScale9(const DisplayObject& o, const Matrix& parent, const ColorTransform& ct) {
   const Rect grid = *o.scale9Grid();
-  const Rect b = localBounds(o);
+  const Rect b = _caches.localBounds(o);
   double ax = std::abs(o.scaleX()), ay = std::abs(o.scaleY());
   Matrix base = Matrix::fromTransform(o.x(), o.y(), o.scaleX() < 0 ? -1 : 1, o.scaleY() < 0 ? -1 : 1, o.rotation())
                     .then(parent);
@@ -654,7 +597,7 @@ void RenderPass::drawScale9(const DisplayObject& o, const Matrix& parent, const 
 // --- automatic pictures of subtrees that stay the same -----------------------------------------
 
 bool RenderPass::autoSafe(const DisplayObject& o) {
-  RenderCache& rc = const_cast<DisplayObject&>(o).ensureRenderCache();
+  AutoPicture& rc = _caches.of(o).autoPicture;
   if (rc.safeVersion == o.subtreeVersion()) return rc.safe;
   // Drawn apart and laid over what is below, a subtree looks the same as drawn in place
   // only when everything in it is laid over (normal blending), and a mask of it may stand
@@ -662,14 +605,13 @@ bool RenderPass::autoSafe(const DisplayObject& o) {
   bool safe = !o.mask() && (o.blendMode() == BlendMode::Normal || o.blendMode() == BlendMode::Layer);
   size_t complexity = 0;
   if (const Graphics* g = o.graphicsIfAny())
-    for (const auto& p : g->paths())
-      complexity += p.cmds.size() + (p.line ? 16 : 0) +
-                    ((p.fill && p.fill->gradient) || (p.line && p.line->gradient) ? 16 : 0);
-  if (dynamic_cast<const TextField*>(&o) || dynamic_cast<const Bitmap*>(&o)) complexity += 64;
+    for (const auto& p : g->paths()) complexity += pathWork(p);
+  if (dynamic_cast<const TextField*>(&o)) complexity += TEXT_WORK;
+  if (dynamic_cast<const Bitmap*>(&o)) complexity += BITMAP_WORK;
   if (o.isContainer())
     for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) {
       safe = autoSafe(*c) && safe;
-      complexity += c->ensureRenderCache().complexity;
+      complexity += _caches.of(*c).autoPicture.complexity;
     }
   rc.safe = safe;
   rc.complexity = complexity;
@@ -716,56 +658,68 @@ std::vector<Rect> filledBands(cairo_surface_t* picture, const Rect& at) {
 }  // namespace
 
 bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, const Matrix& m,
-                                 const ColorTransform& ct, const Rect& device, RenderCache& rc, bool& timeDrawing) {
+                                 const ColorTransform& ct, const Rect& device, AutoPicture& ap, bool& costDrawing) {
   // The picture stands for the subtree only while it would be drawn exactly the same way:
   // the same version, matrix (so its children's recorded places stay right), tint and
   // antialiasing. Any change drops it and starts the wait again.
-  bool same = rc.stableVersion == o.subtreeVersion() && rc.autoMatrix == m && rc.autoCt == ct &&
-              rc.autoAntialias == _antialias;
+  bool same = ap.stableVersion == o.subtreeVersion() && ap.matrix == m && ap.ct == ct && ap.antialias == _antialias;
   if (!same) {
-    if (rc.autoPicture && _autoFrame - rc.autoMadeAt < AUTO_STABLE_FRAMES * 4)
-      rc.autoMisses = std::min(rc.autoMisses + 1, 5);
-    rc.dropAutoPicture();
-    rc.stableVersion = o.subtreeVersion();
-    rc.autoMatrix = m;
-    rc.autoCt = ct;
-    rc.autoAntialias = _antialias;
-    rc.stableSince = _autoFrame;
-    rc.drawnMs = 0;
+    if (ap.picture() && _autoFrame - ap.madeAt < AUTO_STABLE_FRAMES * 4) ap.misses = std::min(ap.misses + 1, 5);
+    ap.drop();
+    ap.stableVersion = o.subtreeVersion();
+    ap.matrix = m;
+    ap.ct = ct;
+    ap.antialias = _antialias;
+    ap.stableSince = _autoFrame;
+    ap.drawnCost = 0;
     return false;
   }
-  if (rc.autoPicture) {
-    rc.autoUsedAt = _autoFrame;
-    showPicture(rc.autoPicture, rc.autoArea, rc.autoPieces);
+  if (ap.picture()) {
+    ap.usedAt = _autoFrame;
+    showPicture(ap.picture(), ap.area, ap.pieces);
     return true;
   }
-  // Drawn as it is: the time it takes counts towards a picture.
-  timeDrawing = true;
-  if (_autoFrame - rc.stableSince < (AUTO_STABLE_FRAMES << rc.autoMisses)) return false;
+  // Drawn as it is: what that costs counts towards a picture.
+  costDrawing = true;
+  if (_autoFrame - ap.stableSince < (AUTO_STABLE_FRAMES << ap.misses)) return false;
   Rect area = device.roundedOut().intersected(_screen);
   double pixels = area.width * area.height;
   if (area.isEmpty() || pixels < AUTO_MIN_PIXELS) return false;
-  if (!autoSafe(o) || rc.complexity < AUTO_MIN_COMPLEXITY) return false;
+  if (!autoSafe(o) || ap.complexity < AUTO_MIN_COMPLEXITY) return false;
   // Making the picture costs a whole drawing of the subtree: a frame makes only as many as
   // fit in its budget, by a rough measure of Cairo's work (path commands and pixels). One
-  // that has already spent that long being drawn piece by piece gets its picture anyway
-  // (a large backdrop under a moving pointer): it would go on costing that much.
-  double cost = rc.complexity * AUTO_MS_PER_COMMAND + pixels * AUTO_MS_PER_PIXEL;
-  if (cost > _autoBudget && rc.drawnMs < cost) return false;
+  // that has already cost that much being drawn piece by piece gets its picture anyway (a
+  // large backdrop under a moving pointer): it would go on costing that much. Estimates,
+  // never the clock, so that the same frames give the same pictures on any machine.
+  double cost = ap.complexity * AUTO_MS_PER_COMMAND + pixels * AUTO_MS_PER_PIXEL;
+  if (cost > _autoBudget && ap.drawnCost < cost) return false;
   size_t bytes = static_cast<size_t>(area.width) * 4 * static_cast<size_t>(area.height);
-  if (!RenderCache::makeRoomForAutoPicture(bytes, RenderCache::AUTO_PICTURE_LIMIT, _autoFrame - 1)) return false;
+  if (!_pictures->makeRoom(bytes, _autoFrame - 1)) return false;
   _autoBudget -= cost;
-  cairo_surface_t* picture = renderLayer(o, parent, m, ct, area);
+  SurfacePtr picture = renderLayer(o, parent, m, ct, area);
   if (!picture) return false;
   // The pictures of what is inside stay while there is room: when this one goes (a stroke
   // begins), they are shown at once instead of being remade.
-  rc.setAutoPicture(picture);
-  rc.autoArea = area;
-  rc.autoPieces = filledBands(picture, area);
-  rc.autoMadeAt = rc.autoUsedAt = _autoFrame;
-  rc.drawnMs = 0;
-  showPicture(picture, area, rc.autoPieces);
+  ap.pieces = filledBands(picture.get(), area);
+  ap.hold(std::move(picture), *_pictures);
+  ap.area = area;
+  ap.madeAt = ap.usedAt = _autoFrame;
+  ap.drawnCost = 0;
+  showPicture(ap.picture(), area, ap.pieces);
   return true;
+}
+
+double RenderPass::drawingCost(const Rect& device, size_t work) const {
+  // The commands drawn, and the pixels of the subtree's area that were redrawn.
+  double pixels = 0;
+  Rect shown = device.intersected(_box);
+  if (_cull.empty()) {
+    pixels = shown.isEmpty() ? 0 : shown.width * shown.height;
+  } else {
+    for (const auto& r : _cull)
+      if (Rect part = shown.intersected(r); !part.isEmpty()) pixels += part.width * part.height;
+  }
+  return static_cast<double>(work) * AUTO_MS_PER_COMMAND + pixels * AUTO_MS_PER_PIXEL;
 }
 
 void RenderPass::showPicture(cairo_surface_t* picture, const Rect& at, const std::vector<Rect>& pieces) {
@@ -815,37 +769,36 @@ void RenderPass::drawWithEffects(const DisplayObject& o, const Matrix& parent, c
   Rect area = cache ? whole : whole.intersected(_box.inflated(reach).roundedOut());
   if (area.isEmpty()) return;
 
+  SurfacePtr ownLayer;
   cairo_surface_t* layer = nullptr;
-  bool ownsLayer = true;
   double lx = area.x, ly = area.y;
   if (cache) {
-    RenderCache& rc = const_cast<DisplayObject&>(o).ensureRenderCache();
+    BitmapCache& bc = _caches.of(o).bitmap;
     Matrix linear{m.a, m.b, m.c, m.d, 0, 0};
-    if (rc.bitmap && rc.bitmapVersion == o.subtreeVersion() && rc.bitmapMatrix == linear && rc.bitmapCt == inner) {
-      lx = std::round(rc.bitmapOriginX + m.tx - rc.bitmapTx);
-      ly = std::round(rc.bitmapOriginY + m.ty - rc.bitmapTy);
+    if (bc.picture && bc.version == o.subtreeVersion() && bc.linear == linear && bc.ct == inner) {
+      lx = std::round(bc.originX + m.tx - bc.tx);
+      ly = std::round(bc.originY + m.ty - bc.ty);
     } else {
-      if (rc.bitmap) cairo_surface_destroy(rc.bitmap);
-      rc.bitmap = renderLayer(o, parent, m, inner, area);
-      rc.bitmapVersion = o.subtreeVersion();
-      rc.bitmapMatrix = linear;
-      rc.bitmapCt = inner;
-      rc.bitmapOriginX = area.x;
-      rc.bitmapOriginY = area.y;
-      rc.bitmapTx = m.tx;
-      rc.bitmapTy = m.ty;
+      bc.picture = renderLayer(o, parent, m, inner, area);
+      bc.version = o.subtreeVersion();
+      bc.linear = linear;
+      bc.ct = inner;
+      bc.originX = area.x;
+      bc.originY = area.y;
+      bc.tx = m.tx;
+      bc.ty = m.ty;
     }
-    layer = rc.bitmap;
-    ownsLayer = false;
+    layer = bc.picture.get();
   } else {
-    layer = renderLayer(o, parent, m, inner, area);
+    ownLayer = renderLayer(o, parent, m, inner, area);
+    layer = ownLayer.get();
   }
   if (!layer) return;
 
   int w = cairo_image_surface_get_width(layer), h = cairo_image_surface_get_height(layer);
-  cairo_surface_t* maskSurface = nullptr;
-  bool masked = o.mask() && o.mask().get() != &o;
-  if (masked) maskSurface = renderMask(o, m, {lx, ly, double(w), double(h)});
+  SurfacePtr maskSurface;
+  auto mask = o.mask();
+  if (mask && mask.get() != &o) maskSurface = renderMask(o, m, {lx, ly, double(w), double(h)});
   cairo_save(_cr);
   cairo_identity_matrix(_cr);
   cairo_set_operator(_cr, operatorFor(o.blendMode()));
@@ -855,57 +808,52 @@ void RenderPass::drawWithEffects(const DisplayObject& o, const Matrix& parent, c
   cairo_set_source_surface(_cr, layer, lx, ly);
   if (maskSurface) {
     if (alpha < 1) {
-      cairo_t* mc = cairo_create(maskSurface);
-      cairo_set_operator(mc, CAIRO_OPERATOR_DEST_IN);
-      cairo_set_source_rgba(mc, 0, 0, 0, alpha);
-      cairo_paint(mc);
-      cairo_destroy(mc);
+      ContextPtr mc = newContext(maskSurface.get());
+      cairo_set_operator(mc.get(), CAIRO_OPERATOR_DEST_IN);
+      cairo_set_source_rgba(mc.get(), 0, 0, 0, alpha);
+      cairo_paint(mc.get());
     }
-    cairo_mask_surface(_cr, maskSurface, lx, ly);
-    cairo_surface_destroy(maskSurface);
+    cairo_mask_surface(_cr, maskSurface.get(), lx, ly);
   } else {
     cairo_paint_with_alpha(_cr, alpha);
   }
   cairo_restore(_cr);
-  if (ownsLayer) cairo_surface_destroy(layer);
 }
 
-cairo_surface_t* RenderPass::renderLayer(const DisplayObject& o, const Matrix& parent, const Matrix& m,
-                                         const ColorTransform& ct, const Rect& area) {
+SurfacePtr RenderPass::renderLayer(const DisplayObject& o, const Matrix& parent, const Matrix& m,
+                                   const ColorTransform& ct, const Rect& area) {
   int w = toInt(area.width), h = toInt(area.height);
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+  SurfacePtr s = newImageSurface(w, h);
+  if (!s) {
     trace("render: cannot make a layer of", w, "x", h, "for", o.name());
-    cairo_surface_destroy(s);
     return nullptr;
   }
-  cairo_t* cr = cairo_create(s);
-  RenderPass sub(*this, cr, area.x, area.y, w, h);
-  Matrix shift = Matrix::translation(-area.x, -area.y);
-  sub.drawBody(o, parent.then(shift), m.then(shift), ct);
-  _skipped += sub._skipped;
-  cairo_destroy(cr);
+  {
+    ContextPtr cr = newContext(s.get());
+    RenderPass sub(*this, cr.get(), area.x, area.y, w, h);
+    Matrix shift = Matrix::translation(-area.x, -area.y);
+    sub.drawBody(o, parent.then(shift), m.then(shift), ct);
+    _skipped += sub._skipped;
+    _work += sub._work;
+  }
   if (!o.filters().empty()) applyFilters(s, o.filters());
   return s;
 }
 
-cairo_surface_t* RenderPass::renderMask(const DisplayObject& o, const Matrix& m, const Rect& area) {
+SurfacePtr RenderPass::renderMask(const DisplayObject& o, const Matrix& m, const Rect& area) {
   const auto maskHeld = o.mask();
   const DisplayObject* mk = maskHeld.get();
   if (std::find(_activeMasks.begin(), _activeMasks.end(), mk) != _activeMasks.end()) return nullptr;
   int w = toInt(area.width), h = toInt(area.height);
   AlphaPlane plane = newAlphaPlane(w, h);
-  if (cairo_surface_status(plane.surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(plane.surface);
-    return nullptr;
-  }
+  if (cairo_surface_status(plane.surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   // The mask stands where it is in the tree; relate its place to the masked object's.
   Matrix oConcat = o.concatenatedMatrix();
-  if (!usable(oConcat)) return plane.surface;
+  if (!usable(oConcat)) return std::move(plane.surface);
   Matrix maskParent = mk->parentRaw() ? mk->parentRaw()->concatenatedMatrix() : Matrix{};
   Matrix toLayer = maskParent.then(oConcat.inverted()).then(m).then(Matrix::translation(-area.x, -area.y));
-  cairo_t* cr = cairo_create(plane.surface);
-  RenderPass sub(*this, cr, area.x, area.y, w, h);
+  ContextPtr cr = newContext(plane.surface.get());
+  RenderPass sub(*this, cr.get(), area.x, area.y, w, h);
   sub._activeMasks.push_back(mk);
   if (mk->visible()) {
     sub.drawObject(*mk, toLayer, ColorTransform{}, true);
@@ -915,16 +863,16 @@ cairo_surface_t* RenderPass::renderMask(const DisplayObject& o, const Matrix& m,
     if (usable(mm)) sub.drawBody(*mk, toLayer, mm, ColorTransform{});
   }
   _skipped += sub._skipped;
-  cairo_destroy(cr);
-  return plane.surface;
+  _work += sub._work;
+  return std::move(plane.surface);
 }
 
-void RenderPass::applyFilters(cairo_surface_t*& layer, const std::vector<DropShadowFilter>& filters) const {
+void RenderPass::applyFilters(SurfacePtr& layer, const std::vector<DropShadowFilter>& filters) const {
   for (const auto& f : filters) {
-    int w = cairo_image_surface_get_width(layer), h = cairo_image_surface_get_height(layer);
-    cairo_surface_flush(layer);
-    const unsigned char* ld = cairo_image_surface_get_data(layer);
-    int ls = cairo_image_surface_get_stride(layer);
+    int w = cairo_image_surface_get_width(layer.get()), h = cairo_image_surface_get_height(layer.get());
+    cairo_surface_flush(layer.get());
+    const unsigned char* ld = cairo_image_surface_get_data(layer.get());
+    int ls = cairo_image_surface_get_stride(layer.get());
 
     // The object's coverage, inverted for an inner shadow, blurred.
     AlphaPlane a = newAlphaPlane(w, h), s = newAlphaPlane(w, h);
@@ -963,27 +911,26 @@ void RenderPass::applyFilters(cairo_surface_t*& layer, const std::vector<DropSha
         sr[x] = static_cast<unsigned char>(std::min(255.0, v * k + 0.5));
       }
     }
-    cairo_surface_mark_dirty(s.surface);
+    cairo_surface_mark_dirty(s.surface.get());
 
-    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(out);
-    bool showObject = !f.hideObject && !f.knockout;
-    auto paintShadow = [&] {
-      cairo_set_source_rgb(cr, ((f.color >> 16) & 0xFF) / 255.0, ((f.color >> 8) & 0xFF) / 255.0,
-                           (f.color & 0xFF) / 255.0);
-      cairo_mask_surface(cr, s.surface, 0, 0);
-    };
-    if (!f.inner) paintShadow();
-    if (showObject) {
-      cairo_set_source_surface(cr, layer, 0, 0);
-      cairo_paint(cr);
+    SurfacePtr out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    {
+      ContextPtr held = newContext(out.get());
+      cairo_t* cr = held.get();
+      bool showObject = !f.hideObject && !f.knockout;
+      auto paintShadow = [&] {
+        cairo_set_source_rgb(cr, ((f.color >> 16) & 0xFF) / 255.0, ((f.color >> 8) & 0xFF) / 255.0,
+                             (f.color & 0xFF) / 255.0);
+        cairo_mask_surface(cr, s.surface.get(), 0, 0);
+      };
+      if (!f.inner) paintShadow();
+      if (showObject) {
+        cairo_set_source_surface(cr, layer.get(), 0, 0);
+        cairo_paint(cr);
+      }
+      if (f.inner) paintShadow();
     }
-    if (f.inner) paintShadow();
-    cairo_destroy(cr);
-    cairo_surface_destroy(a.surface);
-    cairo_surface_destroy(s.surface);
-    cairo_surface_destroy(layer);
-    layer = out;
+    layer = std::move(out);
   }
 }
 

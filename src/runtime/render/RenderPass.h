@@ -11,20 +11,20 @@
 #include <vector>
 
 #include "runtime/display/Stage.h"
-
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
+#include "runtime/render/CairoHandles.h"
 
 namespace rt {
 
-struct RenderCache;
+class RenderCaches;
+class PictureBudget;
+class AutoPicture;
 
 class RenderPass {
  public:
   /// Draws onto `cr` (its current clip and surface are kept; matrices are set per object
-  /// relative to the context's identity space). `scaleX/Y` is the stage-to-device scale
-  /// that filter sizes follow.
-  RenderPass(cairo_t* cr, double scaleX = 1, double scaleY = 1);
+  /// relative to the context's identity space), keeping what it learns of objects in
+  /// `caches`. `scaleX/Y` is the stage-to-device scale that filter sizes follow.
+  RenderPass(cairo_t* cr, RenderCaches& caches, double scaleX = 1, double scaleY = 1);
 
   /// Device rectangles being redrawn: subtrees that miss all of them are skipped.
   /// Without any, only the context's clip extents limit what is drawn.
@@ -37,9 +37,10 @@ class RenderPass {
   /// Whether bitmaps may be smoothed at all (BitmapData::draw's smoothing argument).
   void setSmoothing(bool s) { _smoothing = s; }
   /// Lets this pass keep pictures of subtrees that stayed the same for a few frames and
-  /// show them instead of drawing the subtrees; `frame` counts the renderers' frames (from
-  /// 1), `budgetMs` limits the (estimated) time this pass may spend making new pictures.
-  void setAutoCaching(uint64_t frame, double budgetMs);
+  /// show them instead of drawing the subtrees, their memory counted by `budget` (which
+  /// outlives the pass); `frame` is the budget's frame count, `budgetMs` limits the
+  /// estimated time this pass may spend making new pictures.
+  void setAutoCaching(PictureBudget& budget, uint64_t frame, double budgetMs);
   /// The object with the keyboard focus (its text field shows the caret).
   void setFocus(const DisplayObject* f) { _focus = f; }
 
@@ -53,11 +54,6 @@ class RenderPass {
   /// Subtrees skipped because they missed every cull rectangle.
   size_t skipped() const { return _skipped; }
 
-  /// Subtree bounds in o's own space (cached per subtree version), and the reach of the
-  /// filters in it in stage pixels.
-  static const Rect& localBounds(const DisplayObject& o, double* filterMargin = nullptr);
-  /// Where o's subtree shows on the stage now, grown by its filters (empty off-stage).
-  static Rect currentStageBounds(const DisplayObject& o);
   /// Covers the box `local` taken to the stage by `toStage` (grown by `margin`) with a few
   /// rectangles, tighter than one bounding rectangle when the box is turned and long.
   static void coverBox(const Rect& local, const Matrix& toStage, double margin, std::vector<Rect>& out);
@@ -76,17 +72,19 @@ class RenderPass {
   void drawScale9(const DisplayObject& o, const Matrix& parent, const ColorTransform& ct);
   void drawWithEffects(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
                        const Rect& device);
-  cairo_surface_t* renderLayer(const DisplayObject& o, const Matrix& parent, const Matrix& m,
-                               const ColorTransform& ct, const Rect& area);
-  cairo_surface_t* renderMask(const DisplayObject& o, const Matrix& m, const Rect& area);
-  void applyFilters(cairo_surface_t*& layer, const std::vector<DropShadowFilter>& filters) const;
+  SurfacePtr renderLayer(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
+                         const Rect& area);
+  SurfacePtr renderMask(const DisplayObject& o, const Matrix& m, const Rect& area);
+  void applyFilters(SurfacePtr& layer, const std::vector<DropShadowFilter>& filters) const;
   void setMatrix(const Matrix& m);
   bool drawAutoPicture(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
-                       const Rect& device, RenderCache& rc, bool& timeDrawing);
+                       const Rect& device, AutoPicture& ap, bool& costDrawing);
+  double drawingCost(const Rect& device, size_t work) const;
   void showPicture(cairo_surface_t* picture, const Rect& at, const std::vector<Rect>& pieces);
-  static bool autoSafe(const DisplayObject& o);
+  bool autoSafe(const DisplayObject& o);
 
   cairo_t* _cr;
+  RenderCaches& _caches;
   cairo_surface_t* _target;
   std::vector<Rect> _cull;
   Rect _box;  // device area that can show anything (clip extents)
@@ -99,11 +97,13 @@ class RenderPass {
   const DisplayObject* _focus = nullptr;
   std::vector<const DisplayObject*> _activeMasks;  // masks being drawn, against cycles
   int _depth = 0;
-  int _childIndex = -1;
+  int _childIndex = -1;  // index of the object drawObject is given within its parent, when known
+  PictureBudget* _pictures = nullptr;
   uint64_t _autoFrame = 0;  // 0: no automatic pictures in this pass
   double _autoBudget = 0;
-  Rect _screen;  // the target's whole area  // index of the object drawObject is given within its parent, when known
+  Rect _screen;  // the target's whole area
   size_t _skipped = 0;
+  size_t _work = 0;  // path commands (and their like) drawn so far, for cost estimates
 };
 
 }  // namespace rt

@@ -74,7 +74,7 @@ bool nearlySame(const Matrix& a, const Matrix& b) {
          close(a.ty, b.ty);
 }
 
-void coverOrBox(const RenderCache::ChildPlace& c, std::vector<Rect>& out) {
+void coverOrBox(const DrawnPlace& c, std::vector<Rect>& out) {
   if (c.stageBounds.isEmpty()) return;
   size_t before = out.size();
   RenderPass::coverBox(c.localBounds, c.stageMatrix, c.margin, out);
@@ -85,15 +85,15 @@ void coverOrBox(const RenderCache::ChildPlace& c, std::vector<Rect>& out) {
 /// frame, children added or taken away, strokes added to its drawing): adds the stage
 /// areas that differ from its last drawing and returns true. False when it cannot tell;
 /// then its whole old and new place must be redrawn.
-bool finerChanges(const DisplayObject& o, std::vector<Rect>& out) {
-  const RenderCache* rc = o.renderCache();
+bool finerChanges(RenderCaches& caches, const DisplayObject& o, std::vector<Rect>& out) {
+  const ObjectCache* rc = caches.find(o);
   if (!rc || !rc->snapshot.valid || !o.stage() || o.isMask()) return false;
   // Only the drawing and the children of an object are compared; other kinds draw more.
   if (dynamic_cast<const Stage*>(&o) || dynamic_cast<const Bitmap*>(&o) || dynamic_cast<const TextField*>(&o))
     return false;
   for (const DisplayObject* p = o.parentRaw(); p; p = p->parentRaw())
     if (p->isMask()) return false;
-  const RenderCache::Snapshot& s = rc->snapshot;
+  const DirtySnapshot& s = rc->snapshot;
   const DisplayObjectContainer* parent = o.parentRaw();
   if (s.parent != parent || !parent || s.index != parent->getChildIndex(&o)) return false;
   if (s.visible != o.visible() || s.cacheAsBitmap != o.cacheAsBitmap() || s.alpha != o.alpha() ||
@@ -143,7 +143,7 @@ bool finerChanges(const DisplayObject& o, std::vector<Rect>& out) {
     auto child = c.child.lock();
     auto it = child ? index.find(child.get()) : index.end();
     if (it == index.end()) {
-      coverOrBox(c, out);
+      coverOrBox(c.place, out);
       continue;
     }
     if ((any && it->second <= last) || stayed[it->second]) return false;
@@ -157,7 +157,7 @@ bool finerChanges(const DisplayObject& o, std::vector<Rect>& out) {
     if (c.isMask()) return false;
     if (!c.visible()) continue;
     double margin = 0;
-    const Rect& local = RenderPass::localBounds(c, &margin);
+    const Rect& local = caches.localBounds(c, &margin);
     RenderPass::coverBox(local, c.concatenatedMatrix(), margin, out);
   }
   return true;
@@ -180,12 +180,21 @@ Matrix stageScale(const Stage& stage, int w, int h) {
 
 void renderObject(cairo_t* cr, const DisplayObject& o, const Matrix& toDevice, const ColorTransform& ct) {
   if (!cr) return;
-  RenderPass pass(cr);
+  RenderCaches caches;
+  RenderPass pass(cr, caches);
   if (o.stage()) pass.setQuality(o.stage()->quality());
   pass.drawObject(o, toDevice, ct, true);
 }
 
-StageRenderer::StageRenderer(Stage& stage) : _stage(stage), _w(stage.stageWidth()), _h(stage.stageHeight()) {}
+StageRenderer::StageRenderer(Stage& stage)
+    : _stage(stage),
+      _w(stage.stageWidth()),
+      _h(stage.stageHeight()),
+      _ownPictures(std::make_unique<PictureBudget>()),
+      _pictures(_ownPictures.get()) {}
+
+StageRenderer::StageRenderer(Stage& stage, PictureBudget& pictures)
+    : _stage(stage), _w(stage.stageWidth()), _h(stage.stageHeight()), _pictures(&pictures) {}
 
 void StageRenderer::setDeviceSize(int width, int height) {
   if (width == _w && height == _h) return;
@@ -213,14 +222,13 @@ bool StageRenderer::checkTarget(cairo_surface_t* target) {
 }
 
 void StageRenderer::draw(cairo_t* cr, std::vector<Rect> cull) {
-  // One count for every renderer: automatic pictures are shared out by when they were shown.
-  static uint64_t frames = 0;
+  // One count for every renderer sharing the budget: pictures are shared out by when they were shown.
+  uint64_t frame = _pictures->nextFrame();
   Matrix s = stageToDevice();
-  RenderPass pass(cr, s.a, s.d);
+  RenderPass pass(cr, _caches, s.a, s.d);
   // A redraw of part of the screen spends a few milliseconds at most making new pictures,
   // so that a frame of play never waits long for them; a whole redraw draws everything anyway.
-  ++frames;
-  if (_autoPictures) pass.setAutoCaching(frames, cull.empty() ? 1e18 : 2.0);
+  if (_autoPictures) pass.setAutoCaching(*_pictures, frame, cull.empty() ? 1e18 : 2.0);
   pass.setQuality(_stage.quality());
   pass.setRecording(s.inverted());
   pass.setFocus(_stage.focus().get());
@@ -250,15 +258,11 @@ std::vector<Rect> StageRenderer::render(cairo_surface_t* target) {
     if (!o) continue;
     const DisplayObject& root = redrawRoot(*o);
     if (!seen.insert(&root).second) continue;
-    if (&root == o.get() && finerChanges(root, stageSpace)) continue;
-    if (const RenderCache* rc = root.renderCache(); rc && !rc->lastStageBounds.isEmpty()) {
-      size_t before = stageSpace.size();
-      RenderPass::coverBox(rc->lastLocalBounds, rc->lastStageMatrix, rc->lastMargin, stageSpace);
-      if (stageSpace.size() == before) stageSpace.push_back(rc->lastStageBounds);
-    }
+    if (&root == o.get() && finerChanges(_caches, root, stageSpace)) continue;
+    if (const ObjectCache* rc = _caches.find(root)) coverOrBox(rc->drawn, stageSpace);
     if (root.stage() == &_stage && root.visible()) {
       double margin = 0;
-      const Rect& local = RenderPass::localBounds(root, &margin);
+      const Rect& local = _caches.localBounds(root, &margin);
       RenderPass::coverBox(local, root.concatenatedMatrix(), margin, stageSpace);
     }
   }
@@ -270,13 +274,14 @@ std::vector<Rect> StageRenderer::render(cairo_surface_t* target) {
   mergeRects(rects);
   if (rects.empty()) return {};
 
-  cairo_t* cr = cairo_create(target);
-  cairo_new_path(cr);
-  for (const auto& r : rects) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-  cairo_clip(cr);
-  paintBackground(cr, _stage);
-  draw(cr, rects);
-  cairo_destroy(cr);
+  {
+    ContextPtr cr = newContext(target);
+    cairo_new_path(cr.get());
+    for (const auto& r : rects) cairo_rectangle(cr.get(), r.x, r.y, r.width, r.height);
+    cairo_clip(cr.get());
+    paintBackground(cr.get(), _stage);
+    draw(cr.get(), rects);
+  }
   cairo_surface_mark_dirty(target);
   return rects;
 }
@@ -287,10 +292,11 @@ void StageRenderer::renderAll(cairo_surface_t* target) {
   _stage.takeDirtyRects();
   _stage.clearAllDirty();
   _needFull = false;
-  cairo_t* cr = cairo_create(target);
-  paintBackground(cr, _stage);
-  draw(cr, {});
-  cairo_destroy(cr);
+  {
+    ContextPtr cr = newContext(target);
+    paintBackground(cr.get(), _stage);
+    draw(cr.get(), {});
+  }
   cairo_surface_mark_dirty(target);
 }
 
@@ -299,23 +305,24 @@ bool writeStagePng(Stage& stage, int width, int height, const std::string& path)
     trace("writeStagePng: bad size", width, "x", height);
     return false;
   }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+  SurfacePtr surface = newImageSurface(width, height);
+  if (!surface) {
     trace("writeStagePng: cannot allocate", width, "x", height);
-    cairo_surface_destroy(surface);
     return false;
   }
-  cairo_t* cr = cairo_create(surface);
-  paintBackground(cr, stage);
-  Matrix s = stageScale(stage, width, height);
-  // A side picture: it records nothing, so the window's own redraws stay right.
-  RenderPass pass(cr, s.a, s.d);
-  pass.setQuality(stage.quality());
-  pass.setFocus(stage.focus().get());
-  pass.drawObject(stage, s, ColorTransform{}, true);
-  cairo_destroy(cr);
-  cairo_status_t st = cairo_surface_write_to_png(surface, path.c_str());
-  cairo_surface_destroy(surface);
+  {
+    ContextPtr cr = newContext(surface.get());
+    paintBackground(cr.get(), stage);
+    Matrix s = stageScale(stage, width, height);
+    // A side picture with a table of its own: it records nothing, so the window's own
+    // redraws stay right.
+    RenderCaches caches;
+    RenderPass pass(cr.get(), caches, s.a, s.d);
+    pass.setQuality(stage.quality());
+    pass.setFocus(stage.focus().get());
+    pass.drawObject(stage, s, ColorTransform{}, true);
+  }
+  cairo_status_t st = cairo_surface_write_to_png(surface.get(), path.c_str());
   if (st != CAIRO_STATUS_SUCCESS) {
     trace("writeStagePng: cannot write", path, "-", cairo_status_to_string(st));
     return false;

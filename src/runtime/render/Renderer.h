@@ -2,10 +2,12 @@
 // Draws the display tree with Cairo at the device's real resolution: colour transforms
 // composed down the tree, gradients, bitmaps, masks, drop shadows, bitmap caching,
 // nine-slice grids, the erase blend mode, and redraws limited to what changed.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/display/Stage.h"
+#include "runtime/render/RenderCache.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -18,7 +20,11 @@ void renderObject(cairo_t* cr, const DisplayObject& o, const Matrix& toDevice, c
 
 class StageRenderer {
  public:
+  /// A renderer of `stage` with a picture budget of its own.
   explicit StageRenderer(Stage& stage);
+  /// A renderer of `stage` whose automatic pictures count against `pictures`, shared with
+  /// other renderers; `pictures` must outlive it.
+  StageRenderer(Stage& stage, PictureBudget& pictures);
   /// Device size in pixels; the stage's logical size is stretched to fill it exactly.
   void setDeviceSize(int width, int height);
   int deviceWidth() const { return _w; }
@@ -36,6 +42,9 @@ class StageRenderer {
   void setAutoPictures(bool on) { _autoPictures = on; }
   /// Objects skipped by the last render because they missed the redrawn area (for tests).
   size_t lastSkipped() const { return _skipped; }
+  /// What this renderer keeps of the objects it drew, and the budget of its pictures.
+  const RenderCaches& caches() const { return _caches; }
+  const PictureBudget& pictureBudget() const { return *_pictures; }
 
  private:
   bool checkTarget(cairo_surface_t* target);
@@ -46,6 +55,10 @@ class StageRenderer {
   bool _needFull = true;
   bool _autoPictures = true;
   cairo_surface_t* _lastTarget = nullptr;
+  // The budget goes after the table: the table's pictures are counted by it.
+  std::unique_ptr<PictureBudget> _ownPictures;
+  PictureBudget* _pictures;
+  RenderCaches _caches;
 };
 
 /// Renders the whole stage at width × height into a PNG file; false (and a log line) on failure.

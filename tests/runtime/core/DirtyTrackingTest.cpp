@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "CoreTestUtil.h"
 #include "runtime/display/Bitmap.h"
-#include "runtime/render/RenderCache.h"
 
 namespace {
 
@@ -101,19 +101,43 @@ TEST(DirtyTracking, ChildChangeBumpsEveryAncestorsVersion) {
   EXPECT_GT(child->subtreeVersion(), siblingBefore);
 }
 
-TEST(DirtyTracking, RemovingADrawnObjectLeavesItsRectangle) {
+TEST(DirtyTracking, ObserversHearOfObjectsLeavingTheStageAndDying) {
+  // What the renderer's table does with it: rectangles where the objects it drew were.
+  struct Table : rt::DisplayObserver {
+    std::map<const rt::DisplayObject*, rt::Rect> drawn;
+    std::vector<const rt::DisplayObject*> died;
+    void objectLeftStage(const rt::DisplayObject& o, rt::Stage& stage) override {
+      EXPECT_EQ(o.stage(), nullptr);
+      if (auto it = drawn.find(&o); it != drawn.end()) stage.addDirtyRect(it->second);
+    }
+    void objectDestroyed(const rt::DisplayObject& o) override {
+      drawn.erase(&o);
+      died.push_back(&o);
+    }
+  } table;
   Clean s;
   auto drawn = boxSprite("drawn", 100, 100, 20, 20);
   auto neverDrawn = boxSprite("fresh", 300, 300, 20, 20);
   s.stage->addChild(drawn);
   s.stage->addChild(neverDrawn);
-  drawn->ensureRenderCache().lastStageBounds = {100, 100, 20, 20};
+  drawn->addObserver(&table);
+  drawn->addObserver(&table);
+  table.drawn[drawn.get()] = {100, 100, 20, 20};
   s.settle();
   s.stage->removeChild(drawn);
   s.stage->removeChild(neverDrawn);
   auto rects = s.stage->takeDirtyRects();
   ASSERT_EQ(rects.size(), 1u);
   EXPECT_EQ(rects[0], (rt::Rect{100, 100, 20, 20}));
+
+  const rt::DisplayObject* address = drawn.get();
+  drawn.reset();
+  EXPECT_EQ(table.died, (std::vector<const rt::DisplayObject*>{address}));
+  EXPECT_TRUE(table.drawn.empty());
+  neverDrawn->addObserver(&table);
+  neverDrawn->removeObserver(&table);
+  neverDrawn.reset();
+  EXPECT_EQ(table.died.size(), 1u);
 }
 
 TEST(DirtyTracking, BitmapRedrawsWhenItsPixelsChange) {

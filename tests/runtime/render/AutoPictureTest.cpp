@@ -81,7 +81,10 @@ struct World {
   void steps(int n) {
     for (int i = 0; i < n; ++i) step();
   }
-  bool hasPicture(const DisplayObject& o) const { return o.renderCache() && o.renderCache()->autoPicture; }
+  bool hasPicture(const DisplayObject& o) const {
+    const ObjectCache* c = renderer.caches().find(o);
+    return c && c->autoPicture.picture();
+  }
   void expectSameAsDrawing() {
     Surface drawn(1080, 720);
     StageRenderer plain(*stage);
@@ -101,7 +104,7 @@ TEST(AutoPicture, AStaticSubtreeIsShownFromAPictureThatLooksTheSameAsDrawing) {
   EXPECT_TRUE(w.hasPicture(*w.panel));
   EXPECT_FALSE(w.hasPicture(*w.pointer));  // they change every frame
   EXPECT_FALSE(w.hasPicture(*w.holder));
-  EXPECT_GT(RenderCache::autoPictureBytes(), 0u);
+  EXPECT_GT(w.renderer.pictureBudget().bytes(), 0u);
   w.expectSameAsDrawing();
 }
 
@@ -170,14 +173,42 @@ TEST(AutoPicture, SubtreesThatDependOnWhatIsBelowAreAlwaysDrawn) {
   w.expectSameAsDrawing();
 }
 
-TEST(AutoPicture, PicturesAreFreedWithTheirObjects) {
-  size_t before = RenderCache::autoPictureBytes();
+TEST(AutoPicture, PicturesAreFreedWithTheirObjectsOrTheirRenderer) {
+  PictureBudget budget;
   {
     World w;
-    w.steps(8);
-    EXPECT_GT(RenderCache::autoPictureBytes(), before);
+    StageRenderer shared(*w.stage, budget);
+    shared.setDeviceSize(1080, 720);
+    Surface target(1080, 720);
+    // This renderer alone draws from here on (one renderer per stage takes the changes).
+    for (int i = 0; i < 8; ++i) {
+      w.pointer->setPosition(120 + (i % 12) * 25, 120 + (i % 5) * 30);
+      w.stage->tick();
+      shared.render(target);
+    }
+    size_t held = budget.bytes();
+    ASSERT_GT(held, 0u);
+    const ObjectCache* panel = shared.caches().find(*w.panel);
+    ASSERT_TRUE(panel && panel->autoPicture.picture());
+    size_t panelBytes = panel->autoPicture.bytes();
+    w.holder->removeChild(w.panel);
+    w.panel.reset();
+    EXPECT_EQ(budget.bytes(), held - panelBytes);
   }
-  EXPECT_EQ(RenderCache::autoPictureBytes(), before);
+  EXPECT_EQ(budget.bytes(), 0u);
+}
+
+TEST(AutoPicture, TheSameFramesMakeTheSamePictures) {
+  // Whether a picture is made depends on frame counts and cost estimates only, so two runs
+  // of the same frames keep pictures of the same objects, frame by frame.
+  World a, b;
+  for (int i = 0; i < 24; ++i) {
+    a.step();
+    b.step();
+    for (auto [x, y] : {std::pair{a.panel, b.panel}, {a.inner, b.inner}, {a.holder, b.holder}})
+      ASSERT_EQ(a.hasPicture(*x), b.hasPicture(*y)) << "frame " << i;
+    ASSERT_EQ(a.renderer.pictureBudget().bytes(), b.renderer.pictureBudget().bytes()) << "frame " << i;
+  }
 }
 
 TEST(AutoPicture, AllPicturesStayWithinTheMemoryLimitShowingTheRecentOnes) {
@@ -201,22 +232,22 @@ TEST(AutoPicture, AllPicturesStayWithinTheMemoryLimitShowingTheRecentOnes) {
     pointer->setPosition(card->x() + (frame % 2) * 4, card->y());
     stage->tick();
     renderer.render(target);
-    ASSERT_LE(RenderCache::autoPictureBytes(), RenderCache::AUTO_PICTURE_LIMIT);
+    ASSERT_LE(renderer.pictureBudget().bytes(), PictureBudget::AUTO_PICTURE_LIMIT);
   }
+  auto hasPicture = [&](const DisplayObject& o) { return renderer.caches().find(o)->autoPicture.picture() != nullptr; };
   // The card the pointer is on now has its picture.
-  EXPECT_TRUE(cards[(159 / 8) % cards.size()]->renderCache()->autoPicture);
+  EXPECT_TRUE(hasPicture(*cards[(159 / 8) % cards.size()]));
   size_t kept = 0;
-  for (const auto& c : cards) kept += c->renderCache()->autoPicture != nullptr;
+  for (const auto& c : cards) kept += hasPicture(*c);
   EXPECT_LT(kept, cards.size());
 }
 
 TEST(AutoPicture, SwitchedOffNothingIsKept) {
-  size_t before = RenderCache::autoPictureBytes();
   World w;
   w.renderer.setAutoPictures(false);
   w.steps(8);
   EXPECT_FALSE(w.hasPicture(*w.panel));
-  EXPECT_EQ(RenderCache::autoPictureBytes(), before);
+  EXPECT_EQ(w.renderer.pictureBudget().bytes(), 0u);
 }
 
 }  // namespace

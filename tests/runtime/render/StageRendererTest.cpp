@@ -240,23 +240,25 @@ TEST(StageRenderer, BitmapCacheIsReusedWhenOnlyMovedAndRemadeWhenScaledOrChanged
   w.stage->addChild(outer);
   outer->addChild(w.group);
   w.renderer.render(w.target);
-  RenderCache* rc = w.group->renderCache();
-  ASSERT_TRUE(rc && rc->bitmap);
-  uint64_t version = rc->bitmapVersion;
+  const ObjectCache* rc = w.renderer.caches().find(*w.group);
+  ASSERT_TRUE(rc && rc->bitmap.picture);
+  uint64_t version = rc->bitmap.version;
+  const cairo_surface_t* picture = rc->bitmap.picture.get();
 
   outer->setPosition(100, 50);
   w.renderer.render(w.target);
-  EXPECT_EQ(rc->bitmapVersion, version);  // moved only: the picture stays
+  EXPECT_EQ(rc->bitmap.version, version);  // moved only: the picture stays
+  EXPECT_EQ(rc->bitmap.picture.get(), picture);
   w.expectSameAsFullRedraw();
 
   outer->setScale(1.5);
   w.renderer.render(w.target);
-  EXPECT_EQ(rc->bitmapMatrix.a, w.group->concatenatedMatrix().then(w.renderer.stageToDevice()).a);
+  EXPECT_EQ(rc->bitmap.linear.a, w.group->concatenatedMatrix().then(w.renderer.stageToDevice()).a);
 
-  version = rc->bitmapVersion;
+  version = rc->bitmap.version;
   w.b->setAlpha(0.2);
   w.renderer.render(w.target);
-  EXPECT_NE(rc->bitmapVersion, version);
+  EXPECT_NE(rc->bitmap.version, version);
   w.expectSameAsFullRedraw();
 }
 
@@ -385,6 +387,36 @@ TEST(StageRenderer, WriteStagePngWritesThePictureAndFailsCleanly) {
   EXPECT_TRUE(traceContains("writeStagePng"));
   EXPECT_FALSE(writeStagePng(*st, 0, 10, path));
   setTraceToStderr(true);
+}
+
+TEST(StageRenderer, WhatIsKeptOfAnObjectGoesWithItAndItsPlaceIsRedrawnWhenItLeaves) {
+  World w;
+  const rt::Rect drawnAt = w.renderer.caches().find(*w.far)->drawn.stageBounds;
+  ASSERT_FALSE(drawnAt.isEmpty());
+  size_t entries = w.renderer.caches().size();
+  w.stage->takeDirtyRects();
+  w.stage->removeChild(w.far);
+  auto rects = w.stage->takeDirtyRects();
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0], drawnAt);
+  w.far.reset();
+  EXPECT_EQ(w.renderer.caches().size(), entries - 1);
+  w.renderer.render(w.target);
+  EXPECT_EQ(pixelAt(w.target, 975, 630), 0xFFFFFFFFu);  // where the disc was, at 1.5 × scale
+}
+
+TEST(StageRenderer, ObjectsMayOutliveTheRendererThatDrewThem) {
+  auto kept = disc(100, 100, 40, 0xFF8040);
+  {
+    auto st = Stage::create();
+    st->addChild(kept);
+    StageRenderer r(*st);
+    Surface s(720, 480);
+    r.render(s);
+    EXPECT_NE(r.caches().find(*kept), nullptr);
+  }
+  kept->setX(5);  // the renderer's table no longer watches it
+  kept.reset();
 }
 
 TEST(StageRenderer, ASidePictureDoesNotDisturbTheWindowsRedraws) {
