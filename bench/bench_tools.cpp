@@ -72,7 +72,7 @@ struct ToolWorld {
       stage->queuePointerDown(x, y);
       stage->queuePointerUp(x, y);
       for (int i = 0; i < 16; ++i) tick();  // past the pick lock
-      return engine->_currentTool == type;
+      return engine->currentTool() == type;
     }
     return false;
   }

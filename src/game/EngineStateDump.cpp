@@ -35,7 +35,7 @@ Json engineState(const HairEngine& e) {
   Json out;
   out["client"] = e._clientId;
   out["scene"] = e._currentScene;
-  out["tool"] = e._currentTool;
+  out["tool"] = e.currentTool();
   out["toolColor"] = e._currentToolColor;
   out["mood"] = e._currentMood;
   out["moodDistance"] = e._moodDistance;

@@ -64,26 +64,78 @@ void HairEngine::registerClasses() {
   ClipBehaviours::registerClasses();
 }
 
-std::map<std::string, HairEngine::ToolOps>& HairEngine::toolTable() {
-  static std::map<std::string, ToolOps> table{
-      {"scissors", {&HairEngine::initCutters, &HairEngine::endCutters}},
-      {"trimmer", {&HairEngine::initCutters, &HairEngine::endCutters}},
-      {"comb", {&HairEngine::initComb, &HairEngine::endComb}},
-      {"blower", {&HairEngine::initBlower, &HairEngine::endBlower}},
-      {"grower", {&HairEngine::initGrower, &HairEngine::endGrower}},
-      {"curler", {&HairEngine::initCurler, &HairEngine::endCurler}},
-      {"straightener", {&HairEngine::initStraightener, &HairEngine::endStraightener}},
-      {"color", {&HairEngine::initColor, &HairEngine::endColor}},
-      {"sparkler", {&HairEngine::initStampTool, &HairEngine::endStampTool}},
-      {"cleaner", {&HairEngine::initCleaner, &HairEngine::endCleaner}},
-      {"ribbons", {&HairEngine::useRibbons, nullptr}},
+const std::vector<ToolDef>& HairEngine::toolDefs() {
+  static const std::vector<ToolDef> defs{
+      {._name = "none", ._init = &HairEngine::pickToolsHint},
+      {._name = "scissors",
+       ._init = &HairEngine::initCutters,
+       ._release = &HairEngine::useCutters,
+       ._end = &HairEngine::endCutters,
+       ._releaseSound = {"s_scissors", 5},
+       ._moods = &TuningData::MOODS_SCISSORS_COMB,
+       ._moodSpeed = 2,
+       ._dragHint = &HairEngine::_scissorsHintEnabled,
+       ._cutsAtRelease = true},
+      {._name = "trimmer",
+       ._init = &HairEngine::initCutters,
+       ._end = &HairEngine::endCutters,
+       ._pressSound = {"s_trimmer_start"},
+       ._loopSound = {"s_trimmer_loop"},
+       ._releaseSound = {"s_trimmer_end"},
+       ._moods = &TuningData::MOODS_TRIMMER,
+       ._cutsAsItGoes = true},
+      {._name = "comb",
+       ._init = &HairEngine::initComb,
+       ._end = &HairEngine::endComb,
+       ._moods = &TuningData::MOODS_SCISSORS_COMB,
+       ._moodSpeed = 2,
+       ._dragHint = &HairEngine::_combHintEnabled},
+      {._name = "blower",
+       ._init = &HairEngine::initBlower,
+       ._end = &HairEngine::endBlower,
+       ._loopSound = {"s_blower_loop"},
+       ._releaseSound = {"s_blower_end"},
+       ._pressMood = "blower",
+       ._watchesStroke = false,
+       ._releaseMood = &HairEngine::reactAfterBlower},
+      {._name = "grower", ._init = &HairEngine::initGrower, ._end = &HairEngine::endGrower, ._moods = &TuningData::MOODS_GROWER},
+      {._name = "curler",
+       ._init = &HairEngine::initCurler,
+       ._end = &HairEngine::endCurler,
+       ._moods = &TuningData::MOODS_STYLE_NORMAL},
+      {._name = "straightener",
+       ._init = &HairEngine::initStraightener,
+       ._end = &HairEngine::endStraightener,
+       ._moods = &TuningData::MOODS_STYLE_NORMAL},
+      {._name = "color",
+       ._init = &HairEngine::initColor,
+       ._end = &HairEngine::endColor,
+       ._pressSound = {"s_color_start"},
+       ._loopSound = {"s_color_loop", 2},
+       ._moods = &TuningData::MOODS_COLOR,
+       ._knocksRibbonsOff = false},
+      {._name = "sparkler", ._init = &HairEngine::initStampTool, ._end = &HairEngine::endStampTool, ._knocksRibbonsOff = false},
+      {._name = "cleaner", ._init = &HairEngine::initCleaner, ._end = &HairEngine::endCleaner},
+      {._name = "ribbons",
+       ._init = &HairEngine::useRibbons,
+       ._watchesStroke = false,
+       ._releaseMood = &HairEngine::reactToRibbon,
+       ._knocksRibbonsOff = false,
+       ._makesUndoStep = false,
+       ._showsDesign = true},
   };
-  return table;
+  return defs;
+}
+
+const ToolDef& HairEngine::toolDef(const std::string& name) {
+  for (const auto& d : toolDefs())
+    if (d._name == name) return d;
+  throw std::invalid_argument("HairEngine: no tool named \"" + name + "\"");
 }
 
 std::map<std::string, std::string> HairEngine::dumpFields() const {
   return {{"_currentScene", std::to_string(_currentScene)},
-          {"_currentTool", _currentTool},
+          {"_currentTool", currentTool()},
           {"_currentMood", _currentMood},
           {"_undoStates", std::to_string(_undoBuffer.size())},
           {"_clientId", std::to_string(_clientId)}};
@@ -275,7 +327,7 @@ void HairEngine::setupScene(const std::string& direction) {
     wire("_backBtn", &HairEngine::onBackDown);
     if (auto body = childOf(clientFigure().get(), "_body")) body->gotoAndStop("state2");
     if (_toolCursor) _toolCursor->gotoAndStop("none");
-    _currentTool = "none";
+    _currentTool = &toolDef("none");
     showHint("showSavePrint", 580, 40, 4);
   }
 }
@@ -305,7 +357,7 @@ void HairEngine::initTools(const std::vector<std::string>& names) {
       if (inside) inside->gotoAndStop(clip->_type);
       makeButton(*clip);
       clip->addEventListener(rt::EventType::MOUSE_DOWN, this, &HairEngine::onPaletteDown);
-      if (clip->_type == "ribbons" && inside && inside->numChildren() > 0)
+      if (toolDef(clip->_type)._showsDesign && inside && inside->numChildren() > 0)
         if (auto design = std::dynamic_pointer_cast<rt::MovieClip>(inside->getChildAt(0))) {
           _currentToolRibbon = static_cast<int>(rt::Random::pick(design->totalFrames())) + 1;
           design->gotoAndStop(_currentToolRibbon);
@@ -329,7 +381,7 @@ void HairEngine::initTools(const std::vector<std::string>& names) {
     addChild(_toolCursor);
   }
   _toolCursor->gotoAndStop("none");
-  _currentTool = "none";
+  _currentTool = &toolDef("none");
 }
 
 void HairEngine::onPaletteDown(rt::Event& e) {
@@ -340,10 +392,10 @@ void HairEngine::selectTool(const std::shared_ptr<PaletteClip>& clip) {
   if (clip == _currentToolRef || _lockTools) return;
   _lockTools = true;
   if (_currentToolRef) _currentToolRef->gotoAndPlay("inactivate");
-  _currentTool = clip->_type;
+  _currentTool = &toolDef(clip->_type);
   if (_toolCursor) {
-    _toolCursor->gotoAndStop(_currentTool);
-    if (_currentTool == "ribbons" && _toolCursor->numChildren() > 0)
+    _toolCursor->gotoAndStop(currentTool());
+    if (_currentTool->_showsDesign && _toolCursor->numChildren() > 0)
       if (auto design = std::dynamic_pointer_cast<rt::MovieClip>(_toolCursor->getChildAt(0)))
         design->gotoAndStop(_currentToolRibbon);
   }
@@ -422,24 +474,13 @@ void HairEngine::stopToolSound(const std::string& id) {
 void HairEngine::eventMouseDown() {
   if (_inAction) return;
   _inAction = true;
-  if (_currentScene == 1 && _currentTool != "ribbons") takeUndoSnapshot();
-  if (_currentTool == "scissors" || _currentTool == "comb") _mousePointInit = headPointer();
-  if (_currentTool == "trimmer") {
-    playToolSound("s_trimmer_start");
-    playToolSound("s_trimmer_loop", true);
-  } else if (_currentTool == "blower") {
-    playToolSound("s_blower_loop", true);
-  } else if (_currentTool == "color") {
-    playToolSound("s_color_start");
-    playToolSound("s_color_loop", true, 2);
-  }
-  if (_currentTool == "none") {
-    showHint("pickTools", 122, 256, 2);
-  } else {
-    auto it = toolTable().find(_currentTool);
-    if (it != toolTable().end() && it->second.start) (this->*(it->second.start))();
-  }
-  if (!_ribbonsData.empty() && knocksRibbonsOff(_currentTool))
+  const ToolDef& tool = *_currentTool;
+  if (_currentScene == 1 && tool._makesUndoStep) takeUndoSnapshot();
+  if (tool._dragHint) _mousePointInit = headPointer();
+  if (tool._pressSound._id) playToolSound(tool._pressSound._id, false, tool._pressSound._versions);
+  if (tool._loopSound._id) playToolSound(tool._loopSound._id, true, tool._loopSound._versions);
+  if (tool._init) (this->*tool._init)();
+  if (!_ribbonsData.empty() && tool._knocksRibbonsOff)
     addEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::ribbonsHitRemover);
   initMoodManager();
 }
@@ -449,28 +490,21 @@ void HairEngine::eventMouseUp() {
   _inAction = false;
   bool changed = _hairHasChanged;
   if (_currentScene == 1 && !changed) undo();
-  if (_currentTool == "scissors") {
-    playToolSound("s_scissors", false, 5);
-    useCutters();
-  } else if (_currentTool == "trimmer") {
-    stopToolSound("s_trimmer_loop");
-    playToolSound("s_trimmer_end");
-  } else if (_currentTool == "blower") {
-    stopToolSound("s_blower_loop");
-    playToolSound("s_blower_end");
-  } else if (_currentTool == "color") {
-    stopToolSound("s_color_loop");
-  }
-  auto it = toolTable().find(_currentTool);
-  if (it != toolTable().end() && it->second.end) (this->*(it->second.end))();
-  if (_currentTool == "scissors" || _currentTool == "comb") {
-    bool& hintOn = _currentTool == "scissors" ? _scissorsHintEnabled : _combHintEnabled;
+  const ToolDef& tool = *_currentTool;
+  if (tool._loopSound._id) stopToolSound(tool._loopSound._id);
+  if (tool._releaseSound._id) playToolSound(tool._releaseSound._id, false, tool._releaseSound._versions);
+  if (tool._release) (this->*tool._release)();
+  if (tool._end) (this->*tool._end)();
+  if (tool._dragHint) {
+    bool& hintOn = this->*tool._dragHint;
     if (changed) hintOn = false;
     else if (hintOn && _mousePoint == _mousePointInit) showHint("clickDrag", 275, 100, 5);
   }
-  if (knocksRibbonsOff(_currentTool)) removeEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::ribbonsHitRemover);
+  if (tool._knocksRibbonsOff) removeEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::ribbonsHitRemover);
   endMoodManager();
 }
+
+void HairEngine::pickToolsHint() { showHint("pickTools", 122, 256, 2); }
 
 // --- hints ------------------------------------------------------------------------------------
 

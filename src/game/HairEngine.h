@@ -83,6 +83,53 @@ struct UndoSnapshot {
   std::string _mood;
 };
 
+class HairEngine;
+
+/// A tool's sound: a sound id and, for a sound with variants, their number (the sound manager
+/// appends one drawn from 1 to N).
+struct ToolSound {
+  const char* _id = nullptr;
+  std::optional<int> _versions;
+};
+
+/// One tool of the palettes, as the press, the stroke's ticks and the release read it. The
+/// engine keeps one per tool name (`HairEngine::toolDefs`); "none" is the tool before a pick.
+struct ToolDef {
+  std::string _name;
+  /// Starts the stroke, after the press sounds.
+  void (HairEngine::*_init)() = nullptr;
+  /// Runs at the release after its sounds and before `_end`: the scissors cut there.
+  void (HairEngine::*_release)() = nullptr;
+  /// Ends the stroke.
+  void (HairEngine::*_end)() = nullptr;
+  ToolSound _pressSound;    ///< once at the press
+  ToolSound _loopSound;     ///< looping from the press until the release stops it
+  ToolSound _releaseSound;  ///< once at the release, after the loop stops
+  /// The reactions drawn while the stroke changes hair, a list of the client's tuning.
+  const std::vector<std::string> TuningData::*_moods = nullptr;
+  /// Ticks of mood distance each tick of the stroke that changes hair is worth.
+  int _moodSpeed = 1;
+  /// A face forced at the press (the blower's).
+  const char* _pressMood = nullptr;
+  /// Whether the stroke draws reactions; `_hairHasChanged` is cleared at its press.
+  bool _watchesStroke = true;
+  /// The reaction at the release, once the tool has ended.
+  void (HairEngine::*_releaseMood)() = nullptr;
+  /// Whether the stroke knocks stuck ribbons off under the pointer.
+  bool _knocksRibbonsOff = true;
+  /// Whether its press in scene 1 takes an undo snapshot.
+  bool _makesUndoStep = true;
+  /// The switch of the tool's drag hint: the press point is kept, and a release that did
+  /// not move shows "clickDrag" until a stroke of the tool has changed the hair.
+  bool HairEngine::*_dragHint = nullptr;
+  /// The scissors: a dashed trail, cut along at the release, never below the minimum length.
+  bool _cutsAtRelease = false;
+  /// The trimmer: each segment of the stroke cuts at once, down to the root.
+  bool _cutsAsItGoes = false;
+  /// The ribbons: the palette clip and the cursor show the next ribbon's design.
+  bool _showsDesign = false;
+};
+
 class HairEngine : public rt::MovieClip {
  public:
   HairEngine();
@@ -98,7 +145,7 @@ class HairEngine : public rt::MovieClip {
   std::vector<std::shared_ptr<HairObject>> _hairsData;
   int _hairsDataLength = 0;
   int _currentScene = 1;
-  std::string _currentTool = "none";
+  const ToolDef* _currentTool = &toolDef("none");
   std::shared_ptr<PaletteClip> _currentToolRef;
   std::string _currentToolColor;
   int _currentToolRibbon = 1;
@@ -120,6 +167,9 @@ class HairEngine : public rt::MovieClip {
   // Moods.
   std::string _currentMood;
   int _moodDistance = 0;
+
+  /// The picked tool's name, or "none".
+  const std::string& currentTool() const { return _currentTool->_name; }
 
   // --- the artwork ------------------------------------------------------------------------
   std::shared_ptr<rt::MovieClip> clients() const;
@@ -229,19 +279,15 @@ class HairEngine : public rt::MovieClip {
   /// Per tick during other tools' strokes: stuck ribbons under the pointer come off.
   void ribbonsHitRemover(rt::Event&);
   void animateRibbon(rt::Event&);
-  /// Whether a press of `tool` knocks stuck ribbons off under the pointer.
-  static bool knocksRibbonsOff(const std::string& tool);
   /// Ticks per second of the stage (30 off stage).
   int frameTicks() const;
   /// Plays a strand clip's animation from `label`; artwork without the label is logged once.
   static void playStrandAnimation(rt::MovieClip& clip, const char* label);
 
-  /// The tools' start and end operations, by tool name; tool families add themselves here.
-  struct ToolOps {
-    void (HairEngine::*start)() = nullptr;
-    void (HairEngine::*end)() = nullptr;
-  };
-  static std::map<std::string, ToolOps>& toolTable();
+  /// Every tool, "none" first.
+  static const std::vector<ToolDef>& toolDefs();
+  /// The tool of that name; throws naming it when there is none.
+  static const ToolDef& toolDef(const std::string& name);
 
   std::map<std::string, std::string> dumpFields() const override;
 
@@ -267,6 +313,9 @@ class HairEngine : public rt::MovieClip {
   void onPreviewDown(rt::Event&);
   void onPlayMoreGames(rt::Event&);
   void updateUndoButton();
+  void pickToolsHint();
+  void reactToRibbon();
+  void reactAfterBlower();
   void playToolSound(const std::string& id, bool loop = false, std::optional<int> versions = std::nullopt);
   void stopToolSound(const std::string& id);
   std::shared_ptr<rt::DisplayObject> find(const char* name) const { return getChildByName(name); }

@@ -52,7 +52,7 @@ void HairEngine::formMouseHitSegments(rt::Event&) {
   if (Geometry::pointDistance(_mousePoint, _mousePointPrev) <= SEGMENT_LENGTH) return;
   TrailSegment seg{_mousePointPrev, _mousePoint};
   _mousePointPrev = _mousePoint;
-  if (_currentTool == "scissors") {
+  if (_currentTool->_cutsAtRelease) {
     // Only what the stage shows is drawn: a dash pattern along a segment that a replay sends
     // far off the stage would take memory without bound.
     auto tracings = getChildByName("_scissorsTracings");
@@ -71,11 +71,11 @@ void HairEngine::formMouseHitSegments(rt::Event&) {
     _hairHasChanged = true;
   }
   _mouseHitTrails.push_back(seg);
-  if (_currentTool == "trimmer") useCutters();
+  if (_currentTool->_cutsAsItGoes) useCutters();
 }
 
 void HairEngine::useCutters() {
-  const bool scissors = _currentTool == "scissors";
+  const bool scissors = _currentTool->_cutsAtRelease;
   std::vector<std::shared_ptr<HairObject>> cut;
   for (const auto& seg : _mouseHitTrails) {
     for (const auto& h : _hairsData) {

@@ -52,10 +52,6 @@ void HairEngine::playStrandAnimation(rt::MovieClip& clip, const char* label) {
   reported = true;
 }
 
-bool HairEngine::knocksRibbonsOff(const std::string& tool) {
-  return tool != "ribbons" && tool != "color" && tool != "sparkler";
-}
-
 // --- the effect layer and the hair silhouette ---------------------------------------------------
 
 void HairEngine::initHairDraw() {
@@ -248,7 +244,7 @@ void HairEngine::useRibbons() {
   // The next ribbon's design, shown on the palette and on the cursor.
   std::shared_ptr<rt::MovieClip> design;
   for (const auto& kid : children())
-    if (auto tool = std::dynamic_pointer_cast<PaletteClip>(kid); tool && tool->_type == "ribbons") {
+    if (auto tool = std::dynamic_pointer_cast<PaletteClip>(kid); tool && tool->_type == currentTool()) {
       design = firstChildClip(tool->child<rt::DisplayObjectContainer>("_inside").get());
       break;
     }

@@ -7,6 +7,7 @@
 #include "runtime/display/Stage.h"
 
 namespace {
+constexpr int RIBBON_MOOD_STEP = 20;  // ticks of mood distance a placed ribbon is worth
 double ticksPerSecond(const rt::DisplayObject& o) { return o.stage() ? o.stage()->frameRate() : rt::Stage::DEFAULT_FRAME_RATE; }
 }  // namespace
 
@@ -39,41 +40,29 @@ void HairEngine::resetMoodDistance(double seconds) {
 }
 
 void HairEngine::initMoodManager() {
-  if (_currentTool == "blower") {
-    setMood("blower", true);
-    return;
-  }
-  if (_currentTool == "ribbons") return;
+  if (_currentTool->_pressMood) setMood(_currentTool->_pressMood, true);
+  if (!_currentTool->_watchesStroke) return;
   _hairHasChanged = false;
   addEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::moodManager);
 }
 
 void HairEngine::moodManager(rt::Event&) {
   if (!_hairHasChanged) return;
-  --_moodDistance;
-  const std::vector<std::string>* list = nullptr;
-  if (_currentTool == "trimmer") {
-    list = &_t->MOODS_TRIMMER;
-  } else if (_currentTool == "scissors" || _currentTool == "comb") {
-    --_moodDistance;
-    list = &_t->MOODS_SCISSORS_COMB;
-  } else if (_currentTool == "grower") {
-    list = &_t->MOODS_GROWER;
-  } else if (_currentTool == "color") {
-    list = &_t->MOODS_COLOR;
-  } else if (_currentTool == "curler" || _currentTool == "straightener") {
-    list = &_t->MOODS_STYLE_NORMAL;
-  }
-  if (list) setMood(*list);
+  _moodDistance -= _currentTool->_moodSpeed;
+  if (_currentTool->_moods) setMood((*_t).*(_currentTool->_moods));
 }
 
 void HairEngine::endMoodManager() {
   removeEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::moodManager);
-  if (_currentTool == "ribbons") {
-    _moodDistance -= 20;
-    setMood(_ribbonsData.size() < 2 ? _t->MOODS_RIBBONS_FEW : _t->MOODS_RIBBONS_MANY);
-  } else if (_currentTool == "blower") {
-    setMood(_t->MOODS_AFTER_BLOWER, true);
-    resetMoodDistance(2);
-  }
+  if (_currentTool->_releaseMood) (this->*(_currentTool->_releaseMood))();
+}
+
+void HairEngine::reactToRibbon() {
+  _moodDistance -= RIBBON_MOOD_STEP;
+  setMood(_ribbonsData.size() < 2 ? _t->MOODS_RIBBONS_FEW : _t->MOODS_RIBBONS_MANY);
+}
+
+void HairEngine::reactAfterBlower() {
+  setMood(_t->MOODS_AFTER_BLOWER, true);
+  resetMoodDistance(2);
 }

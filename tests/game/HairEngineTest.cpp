@@ -22,7 +22,7 @@ TEST(HairEngine, PlayRoleDealsThePalettesInOrder) {
   auto& e = *w.engine;
   EXPECT_EQ(e._hairsDataLength, 98);
   EXPECT_EQ(e._currentScene, 1);
-  EXPECT_EQ(e._currentTool, "none");
+  EXPECT_EQ(e.currentTool(), "none");
   std::vector<std::string> tools, colours;
   for (const auto& c : e.children())
     if (auto p = std::dynamic_pointer_cast<PaletteClip>(c)) {
@@ -58,10 +58,10 @@ TEST(HairEngine, SecondPickWithinTheLockIsIgnored) {
   ASSERT_TRUE(scissors && trimmer);
   w.engine->selectTool(scissors);
   w.engine->selectTool(trimmer);
-  EXPECT_EQ(w.engine->_currentTool, "scissors");
+  EXPECT_EQ(w.engine->currentTool(), "scissors");
   w.tick(16);
   w.engine->selectTool(trimmer);
-  EXPECT_EQ(w.engine->_currentTool, "trimmer");
+  EXPECT_EQ(w.engine->currentTool(), "trimmer");
   EXPECT_EQ(w.engine->_toolCursor->currentLabel(), "trimmer");
 }
 

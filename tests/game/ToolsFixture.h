@@ -87,7 +87,7 @@ class ToolsTest : public ::testing::Test {
       stage->queuePointerDown(r.x + r.width / 2, r.y + r.height / 2);
       stage->queuePointerUp(r.x + r.width / 2, r.y + r.height / 2);
       ticks(16);
-      ASSERT_EQ(engine->_currentTool, tool);
+      ASSERT_EQ(engine->currentTool(), tool);
       return;
     }
     FAIL() << "no palette clip for " << tool;

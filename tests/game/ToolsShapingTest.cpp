@@ -324,3 +324,46 @@ TEST_F(StylerTest, TheMixerHasAChannelForEverySoundOfALongStrokeOfTheBusiestTool
     EXPECT_LE(peak, rt::Audio::channelCount());
   }
 }
+
+class ToolSoundsTest : public ToolsTest {};
+
+TEST_F(ToolSoundsTest, PressAndReleasePlayEachToolsOwnSounds) {
+  using Sounds = std::map<std::string, int>;
+  struct Case {
+    const char* tool;
+    Sounds press, release;
+  } cases[] = {
+      {"scissors", {}, {{"s_scissors", 1}}},
+      {"trimmer", {{"s_trimmer_start", 1}, {"s_trimmer_loop", 1}}, {{"s_trimmer_end", 1}}},
+      {"blower", {{"s_blower_loop", 1}}, {{"s_blower_end", 1}}},
+      {"color", {{"s_color_start", 1}, {"s_color_loop", 1}}, {}},
+      {"comb", {}, {}},
+  };
+  // The client's voice and the strokes' own repeating sounds are not the press's or the release's.
+  auto toolSounds = [&] {
+    Sounds s = takeSounds();
+    std::erase_if(s, [](const auto& kv) { return kv.first.rfind("s_client", 0) == 0 || kv.first == "s_comb"; });
+    return s;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool);
+    pick(c.tool);
+    takeSounds();
+    press({0, 60});
+    EXPECT_EQ(toolSounds(), c.press);
+    ticks(3);
+    takeSounds();
+    release();
+    EXPECT_EQ(toolSounds(), c.release);
+  }
+}
+
+TEST(ToolDefs, EveryPaletteNameHasATool) {
+  for (int client : {1, 2}) {
+    TuningData t(client);
+    for (const auto* names : {&t.HAIR_TOOLS, &t.HAIR_TOOLS_2})
+      for (const auto& name : *names) EXPECT_EQ(HairEngine::toolDef(name)._name, name);
+  }
+  EXPECT_EQ(HairEngine::toolDefs().front()._name, "none");
+  EXPECT_THROW(HairEngine::toolDef("dryer"), std::invalid_argument);
+}
