@@ -44,7 +44,7 @@ void OzzleAPI::setLanguage(const std::string& code) {
     _settings->_gameID = _settings->_gameIDs.at(i);
     _settings->_parentURL = _settings->_availableURLs.at(i);
   }
-  _settings->_hostURL = "offline";
+  _settings->_hostURL = HostUtils::OFFLINE;
 }
 
 void OzzleAPI::setSize() {
@@ -67,7 +67,7 @@ void OzzleAPI::setSize() {
 void OzzleAPI::handleAnalytics(const std::string& kind, const std::optional<std::string>& name) {
   // An installed game's host is always "offline", so in practice nothing is reported.
   auto host = HostUtils::getHostName(*_root);
-  if (host == "offline") return;
+  if (host == HostUtils::OFFLINE) return;
   auto send = [&](std::string page) {
     rt::trace("analytics", _analyticsProvider, kind, page);
     _sentReports.push_back({_analyticsProvider, kind, std::move(page)});

@@ -38,7 +38,7 @@ bool onStage(rt::DisplayObject& target) {
 
 std::string HostUtils::hostNameOf(const std::string& url) {
   auto labels = hostLabels(url);
-  if (!labels) return "offline";
+  if (!labels) return OFFLINE;
   std::string out;
   for (size_t i = 0; i < labels->size(); ++i) {
     if ((*labels)[i].find("www") != std::string::npos) continue;
@@ -50,7 +50,7 @@ std::string HostUtils::hostNameOf(const std::string& url) {
 
 std::string HostUtils::hostExtensionOf(const std::string& url) {
   auto labels = hostLabels(url);
-  return labels ? labels->back() : "offline";
+  return labels ? labels->back() : OFFLINE;
 }
 
 std::optional<std::string> HostUtils::getHostName(rt::DisplayObject& target) {

@@ -10,6 +10,9 @@ class DisplayObject;
 
 class HostUtils {
  public:
+  /// The host of an address that has none (an installed program's).
+  static constexpr const char* OFFLINE = "offline";
+
   /// The host without its "www" labels, "offline", or none (with a log line) off stage.
   static std::optional<std::string> getHostName(rt::DisplayObject& target);
   /// The host's last label ("ro"), "offline", or none (with a log line) off stage.
