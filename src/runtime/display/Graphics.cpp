@@ -1,11 +1,10 @@
 #include "runtime/display/Graphics.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "runtime/display/DisplayObject.h"
+#include "runtime/display/PathGeometry.h"
 
 namespace rt {
 
@@ -53,31 +52,6 @@ void addCubicExtrema(BoundsBuilder& bb, Point p0, Point c1, Point c2, Point p1) 
   axis(p0.y, c1.y, c2.y, p1.y);
 }
 
-cairo_t* hitContext() {
-  // One tiny surface serves every hit test: only the path geometry is used.
-  static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-  static cairo_t* cr = cairo_create(surface);
-  return cr;
-}
-
-void appendPath(cairo_t* cr, const std::vector<PathCmd>& cmds) {
-  for (const auto& c : cmds) {
-    switch (c.op) {
-      case PathOp::Move: cairo_move_to(cr, c.x1, c.y1); break;
-      case PathOp::Line: cairo_line_to(cr, c.x1, c.y1); break;
-      case PathOp::Quad: {
-        double x0, y0;
-        cairo_get_current_point(cr, &x0, &y0);
-        cairo_curve_to(cr, x0 + 2.0 / 3 * (c.x1 - x0), y0 + 2.0 / 3 * (c.y1 - y0),
-                       c.x2 + 2.0 / 3 * (c.x1 - c.x2), c.y2 + 2.0 / 3 * (c.y1 - c.y2), c.x2, c.y2);
-        break;
-      }
-      case PathOp::Cubic: cairo_curve_to(cr, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3); break;
-      case PathOp::Close: cairo_close_path(cr); break;
-    }
-  }
-}
-
 }  // namespace
 
 Rect pathBounds(const std::vector<PathCmd>& cmds) {
@@ -108,8 +82,6 @@ Rect pathBounds(const std::vector<PathCmd>& cmds) {
   Rect r{bb.minX, bb.minY, bb.maxX - bb.minX, bb.maxY - bb.minY};
   return r;
 }
-
-void appendCairoPath(cairo_t* cr, const std::vector<PathCmd>& cmds) { appendPath(cr, cmds); }
 
 Graphics::Graphics(const Graphics& o)
     : _paths(o._paths), _open(o._open), _fill(o._fill), _line(o._line), _pen(o._pen), _evenOdd(o._evenOdd),
@@ -317,30 +289,14 @@ Rect Graphics::bounds(bool withStrokes) const {
 }
 
 bool Graphics::hitTest(double x, double y) const {
-  cairo_t* cr = hitContext();
-  bool pathSet = false;
   for (const auto& p : paths()) {
     if (!p.strokeBounds.inflated(0.5).contains(x, y) && !p.fillBounds.contains(x, y)) continue;
-    cairo_new_path(cr);
-    pathSet = true;
-    appendPath(cr, p.cmds);
-    if (p.fill) {
-      cairo_set_fill_rule(cr, p.fill->evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-      if (cairo_in_fill(cr, x, y)) return true;
-    }
-    if (p.line) {
-      // Caps and joins change where a stroke reaches, so hits use the drawn ones.
-      static constexpr cairo_line_cap_t CAPS[] = {CAIRO_LINE_CAP_ROUND, CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_SQUARE};
-      static constexpr cairo_line_join_t JOINS[] = {CAIRO_LINE_JOIN_ROUND, CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_BEVEL};
-      cairo_set_line_cap(cr, CAPS[static_cast<int>(p.line->cap)]);
-      cairo_set_line_join(cr, JOINS[static_cast<int>(p.line->join)]);
-      cairo_set_miter_limit(cr, p.line->miterLimit);
-      cairo_set_line_width(cr, std::max(p.line->thickness, 1.0));
-      if (cairo_in_stroke(cr, x, y)) return true;
-    }
+    if (p.fill && pointInFill(p.cmds, p.fill->evenOdd, x, y)) return true;
+    // Caps and joins change where a stroke reaches, so hits use the drawn ones.
+    if (p.line && pointInStroke(p.cmds, std::max(p.line->thickness, 1.0), p.line->cap, p.line->join,
+                                p.line->miterLimit, x, y))
+      return true;
   }
-  // Most tests miss every path's bounds and leave the context as they found it.
-  if (pathSet) cairo_new_path(cr);
   return false;
 }
 
