@@ -20,6 +20,7 @@
 #include "runtime/media/Sound.h"
 
 #include "BenchSalon.h"
+#include "runtime/render/BitmapDraw.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ void BM_SparklerBake(benchmark::State& state) {
   layStamps(w);
   auto temp = w.engine->clientsLayer("_drawContainerTemp");
   const rt::Matrix m = temp->transformTo(w.engine->_drawFx.get());
-  for (auto _ : state) w.engine->_drawFxData->draw(*temp, m);
+  for (auto _ : state) rt::drawIntoBitmap(*w.engine->_drawFxData, *temp, m);
   state.counters["stamps"] = temp->numChildren();
   w.release();
 }

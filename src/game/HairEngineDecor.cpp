@@ -12,6 +12,7 @@
 #include "runtime/display/Random.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/Trace.h"
+#include "runtime/render/BitmapDraw.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void HairEngine::initHairDraw() {
   auto figure = clientFigure();
   const bool figureShown = figure && figure->visible();
   if (figure) figure->setVisible(false);
-  silhouette->draw(*c, toDrawSpace);
+  rt::drawIntoBitmap(*silhouette, *c, toDrawSpace);
   if (figure) figure->setVisible(figureShown);
   _hairMask = rt::Bitmap::create(silhouette);
   _hairMask->setName("_hairMask");
@@ -135,7 +136,7 @@ void HairEngine::endStampTool() {
   removeEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::useStampTool);
   auto temp = clientsLayer("_drawContainerTemp");
   if (_drawFxData && _drawFx) {
-    _drawFxData->draw(*temp, temp->transformTo(_drawFx.get()));
+    rt::drawIntoBitmap(*_drawFxData, *temp, temp->transformTo(_drawFx.get()));
   } else if (temp->numChildren() > 0) {
     rt::trace("HairEngine: sparkles stamped with no effect layer are dropped");
   }
@@ -176,7 +177,7 @@ void HairEngine::useCleaner(rt::Event&) {
   sponge.graphics().beginFill(0x000000, 1);
   sponge.graphics().drawCircle(at.x, at.y, CLEANER_RADIUS);
   sponge.graphics().endFill();
-  _drawFxData->draw(sponge, toPixels, {}, rt::BlendMode::Erase);
+  rt::drawIntoBitmap(*_drawFxData, sponge, toPixels, {}, rt::BlendMode::Erase);
 }
 
 void HairEngine::endCleaner() {

@@ -13,6 +13,7 @@
 #include "runtime/media/Jpeg.h"
 #include "runtime/media/PrintJob.h"
 #include "runtime/media/SaveDialog.h"
+#include "runtime/render/BitmapDraw.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ void Console::save() {
   std::vector<uint8_t> jpeg;
   try {
     rt::BitmapData picture(s->stageWidth(), s->stageHeight(), false, 0xFFFFFFFF);
-    picture.draw(*target);
+    rt::drawIntoBitmap(picture, *target);
     jpeg = rt::encodeJpeg(picture, 100);
   } catch (const std::exception& e) {
     rt::trace("Could not save the picture:", e.what());
@@ -297,7 +298,7 @@ void Console::print() {
     bool ok = false;
     try {
       rt::BitmapData picture(s->stageWidth(), s->stageHeight(), false, 0xFFFFFFFF);
-      picture.draw(*target);
+      rt::drawIntoBitmap(picture, *target);
       ok = job.addPage(rt::encodeJpeg(picture, 100)) && job.send(_options._saveName.value_or("Snip & Style"));
     } catch (const std::exception& e) {
       rt::trace("Print:", e.what());

@@ -5,6 +5,7 @@
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Trace.h"
+#include "runtime/render/BitmapDraw.h"
 
 namespace {
 std::optional<int> hexDigit(char c) {
@@ -45,7 +46,7 @@ bool ImageUtils::hitTestPointBMP(const std::shared_ptr<rt::DisplayObject>& clip,
   int w = rt::toInt(clip->width()), h = rt::toInt(clip->height());
   if (w <= 0 || h <= 0) return false;
   rt::BitmapData bmp(w, h, true, 0);
-  bmp.draw(*clip);
+  rt::drawIntoBitmap(bmp, *clip);
   rt::Point local = clip->globalToLocal(point);
   return bmp.getPixel(rt::toInt(std::floor(local.x)), rt::toInt(std::floor(local.y))) != 0;
 }

@@ -1,10 +1,9 @@
 #include "runtime/display/Bitmap.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace rt {
 
@@ -20,19 +19,29 @@ uint32_t unpremultiply(uint32_t p) {
   auto ch = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
   return (a << 24) | (ch((p >> 16) & 0xFF) << 16) | (ch((p >> 8) & 0xFF) << 8) | ch(p & 0xFF);
 }
+/// A straight colour as the renderer fills with it: each channel times alpha in 16 bits,
+/// then cut to 8, so that a filled buffer holds what a filled surface always held.
+uint32_t fillPixel(uint32_t argb) {
+  constexpr double ONE = 65536.0 - 1e-5;
+  double a = (argb >> 24) / 255.0;
+  auto ch = [a](uint32_t c) { return static_cast<uint32_t>(static_cast<uint16_t>(c / 255.0 * a * ONE)) >> 8; };
+  uint32_t alpha = static_cast<uint32_t>(static_cast<uint16_t>(a * ONE)) >> 8;
+  return (alpha << 24) | (ch((argb >> 16) & 0xFF) << 16) | (ch((argb >> 8) & 0xFF) << 8) | ch(argb & 0xFF);
+}
+/// The whole pixels [lo, hi) whose centres lie in [from, from + size), within [0, limit).
+std::pair<int, int> pixelSpan(double from, double size, int limit) {
+  double lo = std::ceil(from - 0.5), hi = std::ceil(from + size - 0.5);
+  return {static_cast<int>(std::clamp(lo, 0.0, double(limit))), static_cast<int>(std::clamp(hi, 0.0, double(limit)))};
+}
 }  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fill)
     : _width(width), _height(height), _transparent(transparent) {
-  if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE)
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
     throw std::invalid_argument("BitmapData: bad size " + std::to_string(width) + "x" + std::to_string(height));
-  _surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(_surface) != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error("BitmapData: cannot allocate " + std::to_string(width) + "x" + std::to_string(height));
-  fillRect(rect(), fill);
+  if (!_transparent) fill |= 0xFF000000;
+  _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fillPixel(fill));
 }
-
-BitmapData::~BitmapData() { cairo_surface_destroy(_surface); }
 
 void BitmapData::touch() {
   ++_version;
@@ -43,43 +52,45 @@ void BitmapData::touch() {
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
   if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
-  cairo_surface_flush(_surface);
-  const unsigned char* data = cairo_image_surface_get_data(_surface);
-  int stride = cairo_image_surface_get_stride(_surface);
-  uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
-  return unpremultiply(p);
+  return unpremultiply(_pixels[static_cast<size_t>(y) * _width + x]);
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
   if (x < 0 || y < 0 || x >= _width || y >= _height) return;
   if (!_transparent) argb |= 0xFF000000;
-  cairo_surface_flush(_surface);
-  unsigned char* data = cairo_image_surface_get_data(_surface);
-  int stride = cairo_image_surface_get_stride(_surface);
-  *reinterpret_cast<uint32_t*>(data + y * stride + x * 4) = premultiply(argb);
-  cairo_surface_mark_dirty(_surface);
+  _pixels[static_cast<size_t>(y) * _width + x] = premultiply(argb);
   touch();
 }
 
 void BitmapData::fillRect(const Rect& r, uint32_t argb) {
   if (!_transparent) argb |= 0xFF000000;
-  cairo_t* cr = cairo_create(_surface);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
-                        (argb >> 24) / 255.0);
-  cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-  cairo_fill(cr);
-  cairo_destroy(cr);
+  const uint32_t p = fillPixel(argb);
+  auto [x0, x1] = pixelSpan(r.x, r.width, _width);
+  auto [y0, y1] = pixelSpan(r.y, r.height, _height);
+  for (int y = y0; y < y1; ++y) std::fill_n(_pixels.begin() + static_cast<ptrdiff_t>(y) * _width + x0, x1 - x0, p);
   touch();
 }
 
 void BitmapData::copyPixels(const BitmapData& src, const Rect& srcRect, const Point& dest) {
-  cairo_t* cr = cairo_create(_surface);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, src._surface, dest.x - srcRect.x, dest.y - srcRect.y);
-  cairo_rectangle(cr, dest.x, dest.y, srcRect.width, srcRect.height);
-  cairo_fill(cr);
-  cairo_destroy(cr);
+  // Copying from itself reads what was there before.
+  std::vector<uint32_t> before;
+  const uint32_t* from = src._pixels.data();
+  if (&src == this) {
+    before = _pixels;
+    from = before.data();
+  }
+  const int dx = static_cast<int>(std::lround(dest.x)), dy = static_cast<int>(std::lround(dest.y));
+  const int sx = static_cast<int>(std::lround(srcRect.x)), sy = static_cast<int>(std::lround(srcRect.y));
+  auto [x0, x1] = pixelSpan(dx, srcRect.width, _width);
+  auto [y0, y1] = pixelSpan(dy, srcRect.height, _height);
+  for (int y = y0; y < y1; ++y) {
+    const int fy = y - dy + sy;
+    for (int x = x0; x < x1; ++x) {
+      const int fx = x - dx + sx;
+      bool inside = fx >= 0 && fy >= 0 && fx < src._width && fy < src._height;
+      _pixels[static_cast<size_t>(y) * _width + x] = inside ? from[static_cast<size_t>(fy) * src._width + fx] : 0;
+    }
+  }
   touch();
 }
 

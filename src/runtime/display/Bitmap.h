@@ -1,15 +1,15 @@
 #pragma once
 // Pixel buffers (BitmapData) and the display object that shows one (Bitmap).
 #include <memory>
+#include <vector>
 
 #include "runtime/display/DisplayObject.h"
-
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace rt {
 
 /// A width × height buffer of 32-bit pixels (premultiplied ARGB in memory). Colours read
-/// and written through this interface are straight (not premultiplied) 0xAARRGGBB.
+/// and written through this interface are straight (not premultiplied) 0xAARRGGBB. Drawing
+/// display objects into it is the renderer's (drawIntoBitmap in render/BitmapDraw.h).
 class BitmapData {
  public:
   /// The largest width or height of any picture the runtime makes, in pixels.
@@ -17,7 +17,6 @@ class BitmapData {
 
   /// A buffer filled with `fill`; an opaque buffer (transparent false) ignores fill's alpha.
   BitmapData(int width, int height, bool transparent = true, uint32_t fill = 0xFFFFFFFF);
-  ~BitmapData();
   BitmapData(const BitmapData&) = delete;
   BitmapData& operator=(const BitmapData&) = delete;
   static std::shared_ptr<BitmapData> create(int w, int h, bool transparent = true, uint32_t fill = 0xFFFFFFFF) {
@@ -32,16 +31,18 @@ class BitmapData {
   uint32_t getPixel32(int x, int y) const;  // 0 outside the buffer
   uint32_t getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
   void setPixel32(int x, int y, uint32_t argb);
+  /// Sets the pixels whose centres lie in `r` to `argb`.
   void fillRect(const Rect& r, uint32_t argb);
-
-  /// Draws `source` (with its subtree, without its own position) through `matrix`, tinted
-  /// by `ct`, in `mode` (Erase clears by the source's alpha). Optional clip in buffer pixels.
-  void draw(const DisplayObject& source, const Matrix& matrix = {}, const ColorTransform& ct = {},
-            BlendMode mode = BlendMode::Normal, const std::optional<Rect>& clip = std::nullopt, bool smoothing = true);
-  /// Copies another buffer onto this one at a position.
+  /// Copies the pixels of `srcRect` in `src` (whole pixels) to `dest` in this buffer; what
+  /// lies outside `src` copies as transparent.
   void copyPixels(const BitmapData& src, const Rect& srcRect, const Point& dest);
 
-  cairo_surface_t* surface() const { return _surface; }
+  /// The pixels: premultiplied ARGB32 in native byte order, `stride()` bytes a row, the
+  /// layout of Cairo's image surfaces, so the renderer draws from and into them in place.
+  /// Whoever writes them calls touch().
+  uint32_t* pixels() { return _pixels.data(); }
+  const uint32_t* pixels() const { return _pixels.data(); }
+  int stride() const { return _width * 4; }
   /// Bumped on every change so that displays of it know to redraw.
   uint64_t version() const { return _version; }
   void touch();
@@ -49,7 +50,7 @@ class BitmapData {
  private:
   int _width, _height;
   bool _transparent;
-  cairo_surface_t* _surface;
+  std::vector<uint32_t> _pixels;
   uint64_t _version = 1;
   friend class Bitmap;
   std::vector<std::weak_ptr<DisplayObject>> _shownBy;

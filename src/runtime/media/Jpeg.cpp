@@ -1,6 +1,5 @@
 #include "runtime/media/Jpeg.h"
 
-#include <cairo.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -15,13 +14,10 @@ namespace rt {
 std::vector<uint8_t> encodeJpeg(const BitmapData& bitmap, int quality) {
   const int w = bitmap.width(), h = bitmap.height();
   if (w <= 0 || h <= 0) throw std::runtime_error("JPEG: the bitmap has no pixels");
-  cairo_surface_t* surface = bitmap.surface();
-  cairo_surface_flush(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  if (!data) throw std::runtime_error("JPEG: the bitmap's pixels cannot be read");
+  const auto* data = reinterpret_cast<const unsigned char*>(bitmap.pixels());
+  const int stride = bitmap.stride();
 
-  // Cairo keeps premultiplied native-endian ARGB; over white, c + (255 - a) is the colour.
+  // The pixels are premultiplied native-endian ARGB; over white, c + (255 - a) is the colour.
   std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);

@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include "runtime/display/Bitmap.h"
+
 namespace rt {
 
 void CairoDeleter::operator()(cairo_t* cr) const { cairo_destroy(cr); }
@@ -15,5 +17,11 @@ SurfacePtr newImageSurface(int w, int h) {
 }
 
 ContextPtr newContext(cairo_surface_t* s) { return ContextPtr(cairo_create(s)); }
+
+SurfacePtr wrapPixels(BitmapData& data) {
+  return SurfacePtr(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(data.pixels()),
+                                                        CAIRO_FORMAT_ARGB32, data.width(), data.height(),
+                                                        data.stride()));
+}
 
 }  // namespace rt

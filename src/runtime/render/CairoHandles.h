@@ -9,6 +9,8 @@ typedef struct _cairo_pattern cairo_pattern_t;
 
 namespace rt {
 
+class BitmapData;
+
 struct CairoDeleter {
   void operator()(cairo_t* cr) const;
   void operator()(cairo_surface_t* s) const;
@@ -23,5 +25,8 @@ using PatternPtr = std::unique_ptr<cairo_pattern_t, CairoDeleter>;
 SurfacePtr newImageSurface(int w, int h);
 /// A context drawing onto `s` (the surface stays owned by its caller).
 ContextPtr newContext(cairo_surface_t* s);
+/// An image surface over the pixels of `data`, without a copy: drawing into it changes
+/// them (the caller then calls data.touch()). It must go before `data` does.
+SurfacePtr wrapPixels(BitmapData& data);
 
 }  // namespace rt

@@ -13,6 +13,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
 #include "runtime/render/AlphaBlur.h"
+#include "runtime/render/BlendOperator.h"
 #include "runtime/render/RenderCache.h"
 
 namespace rt {
@@ -123,14 +124,12 @@ cairo_pattern_t* gradientFor(PaintCache& pc, const std::shared_ptr<const Gradien
 
 // The bitmap's pixels through a colour transform, per pixel on straight colours.
 SurfacePtr tintSurface(const BitmapData& d, const ColorTransform& ct) {
-  cairo_surface_t* src = d.surface();
-  cairo_surface_flush(src);
   int w = d.width(), h = d.height();
   SurfacePtr out = newImageSurface(w, h);
   if (!out) return nullptr;
-  const unsigned char* sd = cairo_image_surface_get_data(src);
+  const unsigned char* sd = reinterpret_cast<const unsigned char*>(d.pixels());
   unsigned char* od = cairo_image_surface_get_data(out.get());
-  int ss = cairo_image_surface_get_stride(src), os = cairo_image_surface_get_stride(out.get());
+  int ss = d.stride(), os = cairo_image_surface_get_stride(out.get());
   auto ch = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 255.0))); };
   for (int y = 0; y < h; ++y) {
     const uint32_t* s = reinterpret_cast<const uint32_t*>(sd + static_cast<size_t>(y) * ss);
@@ -154,18 +153,6 @@ SurfacePtr tintSurface(const BitmapData& d, const ColorTransform& ct) {
   }
   cairo_surface_mark_dirty(out.get());
   return out;
-}
-
-cairo_operator_t operatorFor(BlendMode m) {
-  switch (m) {
-    case BlendMode::Erase: return CAIRO_OPERATOR_DEST_OUT;
-    case BlendMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
-    case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
-    case BlendMode::Add: return CAIRO_OPERATOR_ADD;
-    case BlendMode::Normal:
-    case BlendMode::Layer: break;
-  }
-  return CAIRO_OPERATOR_OVER;
 }
 
 // A straight row-by-row view of an A8 surface.
@@ -505,9 +492,9 @@ void RenderPass::drawBitmap(const DisplayObject& o, const Matrix& m, const Color
   const auto& data = static_cast<const Bitmap&>(o).bitmapData();
   if (!data) return;
   _work += BITMAP_WORK;
-  cairo_surface_t* src = data->surface();
+  cairo_surface_t* src = nullptr;
   double alpha = 1;
-  SurfacePtr copy;
+  SurfacePtr held;
   if (alphaOnly(ct)) {
     alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
   } else {
@@ -521,14 +508,23 @@ void RenderPass::drawBitmap(const DisplayObject& o, const Matrix& m, const Color
     if (!pc.tinted) return;
     src = pc.tinted.get();
   }
-  if (src == _target) {
+  if (!src && cairo_surface_get_type(_target) == CAIRO_SURFACE_TYPE_IMAGE &&
+      cairo_image_surface_get_data(_target) == reinterpret_cast<const unsigned char*>(data->pixels())) {
     // Drawing a buffer into itself: read from a copy.
-    copy.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, data->width(), data->height()));
-    ContextPtr c = newContext(copy.get());
-    cairo_set_source_surface(c.get(), src, 0, 0);
-    cairo_set_operator(c.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_paint(c.get());
-    src = copy.get();
+    held = newImageSurface(data->width(), data->height());
+    if (!held) return;
+    cairo_surface_flush(_target);
+    unsigned char* to = cairo_image_surface_get_data(held.get());
+    const int toStride = cairo_image_surface_get_stride(held.get());
+    for (int y = 0; y < data->height(); ++y)
+      std::memcpy(to + static_cast<size_t>(y) * toStride,
+                  reinterpret_cast<const unsigned char*>(data->pixels()) + static_cast<size_t>(y) * data->stride(),
+                  static_cast<size_t>(data->width()) * 4);
+    cairo_surface_mark_dirty(held.get());
+    src = held.get();
+  } else if (!src) {
+    held = wrapPixels(*data);
+    src = held.get();
   }
   setMatrix(m);
   cairo_set_source_surface(_cr, src, 0, 0);
@@ -544,6 +540,8 @@ void RenderPass::drawBitmap(const DisplayObject& o, const Matrix& m, const Color
     cairo_paint_with_alpha(_cr, alpha);
     cairo_restore(_cr);
   }
+  // The context lets go of the pixels it was lent.
+  cairo_set_source_rgb(_cr, 0, 0, 0);
 }
 
 void RenderPass::drawScale9(const DisplayObject& o, const Matrix& parent, const ColorTransform& ct) {

@@ -3,6 +3,7 @@
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/render/BitmapDraw.h"
 
 using namespace rt;
 
@@ -40,7 +41,7 @@ TEST_P(Tint, AddsTheDyeToEveryChannelCappedAt255) {
   if (c.asBitmap) src = Bitmap::create(BitmapData::create(8, 8, true, 0xFF000000 | c.colour));
   else src = filledRect(8, 8, c.colour);
   auto target = BitmapData::create(8, 8, true, 0);
-  target->draw(*src, {}, offsets(c.dye));
+  drawIntoBitmap(*target, *src, {}, offsets(c.dye));
   EXPECT_EQ(target->getPixel32(4, 4), c.expected) << std::hex << target->getPixel32(4, 4);
 }
 
@@ -60,7 +61,7 @@ TEST(BitmapDraw, EraseClearsByTheSourceAlpha) {
   auto half = filledRect(5, 10, 0x00FF00, 0.5);
   half->setX(10);
   brush->addChild(half);
-  target->draw(*brush, {}, {}, BlendMode::Erase);
+  drawIntoBitmap(*target, *brush, {}, {}, BlendMode::Erase);
   EXPECT_EQ(target->getPixel32(2, 5), 0u);                       // fully erased
   EXPECT_NEAR(double(target->getPixel32(12, 5) >> 24), 128, 2);  // half erased
   EXPECT_EQ(target->getPixel32(12, 5) & 0xFFFFFF, 0xFF0000u);    // colour kept, not the brush's
@@ -69,7 +70,7 @@ TEST(BitmapDraw, EraseClearsByTheSourceAlpha) {
 
 TEST(BitmapDraw, EraseOnAnOpaqueBufferChangesNothing) {
   auto target = BitmapData::create(4, 4, false, 0xFF336699);
-  target->draw(*filledRect(4, 4, 0), {}, {}, BlendMode::Erase);
+  drawIntoBitmap(*target, *filledRect(4, 4, 0), {}, {}, BlendMode::Erase);
   EXPECT_EQ(target->getPixel32(1, 1), 0xFF336699u);
 }
 
@@ -87,7 +88,7 @@ TEST(BitmapDraw, LeavesOutTheSourcesOwnTransformButKeepsItsChildren) {
   src->graphics().endFill();
 
   auto target = BitmapData::create(16, 8, true, 0);
-  target->draw(*src, Matrix::translation(1, 0));
+  drawIntoBitmap(*target, *src, Matrix::translation(1, 0));
   EXPECT_EQ(target->getPixel32(2, 2), 0xFF000000u);  // own content, no own tint or alpha
   EXPECT_EQ(target->getPixel32(8, 2), 0xFF00FFFFu);  // the child's own tint still applies
   EXPECT_EQ(target->getPixel32(0, 2), 0u);           // the matrix moved it
@@ -96,7 +97,7 @@ TEST(BitmapDraw, LeavesOutTheSourcesOwnTransformButKeepsItsChildren) {
 TEST(BitmapDraw, HonoursTheClipAndBumpsTheVersion) {
   auto target = BitmapData::create(10, 10, true, 0);
   uint64_t before = target->version();
-  target->draw(*filledRect(10, 10, 0xFFFFFF), {}, {}, BlendMode::Normal, Rect{0, 0, 5, 10});
+  drawIntoBitmap(*target, *filledRect(10, 10, 0xFFFFFF), {}, {}, BlendMode::Normal, Rect{0, 0, 5, 10});
   EXPECT_GT(target->version(), before);
   EXPECT_EQ(target->getPixel32(2, 2), 0xFFFFFFFFu);
   EXPECT_EQ(target->getPixel32(7, 2), 0u);
@@ -106,18 +107,18 @@ TEST(BitmapDraw, DrawingABitmapOfTheSameBufferReadsTheOldPixels) {
   auto data = BitmapData::create(8, 4, true, 0);
   data->fillRect({0, 0, 4, 4}, 0xFF00FF00);
   auto self = Bitmap::create(data);
-  data->draw(*self, Matrix::translation(4, 0));
+  drawIntoBitmap(*data, *self, Matrix::translation(4, 0));
   EXPECT_EQ(data->getPixel32(6, 2), 0xFF00FF00u);
 }
 
 TEST(BitmapDraw, BrokenTransformsDrawNothingAndDoNotCrash) {
   auto target = BitmapData::create(4, 4, true, 0);
   auto s = filledRect(4, 4, 0xFF0000);
-  target->draw(*s, Matrix::scaling(0, 0));
-  target->draw(*s, Matrix{std::nan(""), 0, 0, 1, 0, 0});
+  drawIntoBitmap(*target, *s, Matrix::scaling(0, 0));
+  drawIntoBitmap(*target, *s, Matrix{std::nan(""), 0, 0, 1, 0, 0});
   EXPECT_EQ(target->getPixel32(1, 1), 0u);
   // The buffer still draws afterwards.
-  target->draw(*s);
+  drawIntoBitmap(*target, *s);
   EXPECT_EQ(target->getPixel32(1, 1), 0xFFFF0000u);
 }
 

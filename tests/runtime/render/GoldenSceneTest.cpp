@@ -8,6 +8,7 @@
 #include "RenderTestSupport.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Stage.h"
+#include "runtime/render/BitmapDraw.h"
 #include "runtime/render/Renderer.h"
 
 using namespace rt;
@@ -182,9 +183,9 @@ void eraseIntoBitmap(Stage& st) {
   auto brush = Sprite::create();
   brush->addChild(circle(0, 0, 50, 0x000000));
   brush->addChild(circle(70, 30, 30, 0x000000, 0.5));
-  data->draw(*brush, Matrix::translation(120, 90), {}, BlendMode::Erase);
+  drawIntoBitmap(*data, *brush, Matrix::translation(120, 90), {}, BlendMode::Erase);
   auto stripe = box(0, 0, 300, 20, 0x3050C0);
-  data->draw(*stripe, Matrix::fromTransform(0, 150, 1, 1, -10));
+  drawIntoBitmap(*data, *stripe, Matrix::fromTransform(0, 150, 1, 1, -10));
   st.addChild(box(0, 0, 720, 480, 0xC8F0D8));
   auto bm = Bitmap::create(data);
   bm->setPosition(200, 120);

@@ -10,6 +10,7 @@
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/render/BitmapDraw.h"
 
 using namespace rt;
 
@@ -40,9 +41,9 @@ TEST_P(BlendedDrawExtent, ErasesByTheBrushCoverageAndNothingElse) {
   const int w = 64, h = 48;
   // The brush's coverage, drawn plainly (no group) into an empty buffer.
   auto coverage = BitmapData::create(w, h, true, 0);
-  coverage->draw(*brush, c.matrix);
+  drawIntoBitmap(*coverage, *brush, c.matrix);
   auto layer = BitmapData::create(w, h, true, LAYER);
-  layer->draw(*brush, c.matrix, {}, BlendMode::Erase);
+  drawIntoBitmap(*layer, *brush, c.matrix, {}, BlendMode::Erase);
   int covered = 0;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {

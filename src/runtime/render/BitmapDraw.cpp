@@ -1,12 +1,13 @@
-// BitmapData::draw: a display object's subtree drawn into a pixel buffer by the renderer's
-// tree walk. As in the runtimes the game was written for, the source's own matrix, alpha,
-// colour transform, filters, mask and blend mode are left out; its children keep theirs.
+// A display object's subtree drawn into a pixel buffer by the renderer's tree walk, on an
+// image surface lent the buffer's pixels.
+#include "runtime/render/BitmapDraw.h"
+
 #include <cairo.h>
 
 #include <cmath>
 
-#include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/render/BlendOperator.h"
 #include "runtime/render/RenderCache.h"
 #include "runtime/render/RenderPass.h"
 
@@ -42,41 +43,40 @@ void clipToDrawnPixels(cairo_t* cr, const DisplayObject& source, const Matrix& m
 
 }  // namespace
 
-void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const ColorTransform& ct, BlendMode mode,
-                      const std::optional<Rect>& clip, bool smoothing) {
+void drawIntoBitmap(BitmapData& target, const DisplayObject& source, const Matrix& matrix, const ColorTransform& ct,
+                    BlendMode mode, const std::optional<Rect>& clip, bool smoothing) {
   // An opaque buffer has no alpha to erase.
-  if (mode == BlendMode::Erase && !_transparent) return;
-  cairo_t* cr = cairo_create(_surface);
-  if (clip) {
-    cairo_rectangle(cr, clip->x, clip->y, clip->width, clip->height);
-    cairo_clip(cr);
-  }
-  bool group = mode != BlendMode::Normal && mode != BlendMode::Layer;
-  if (group) {
-    clipToDrawnPixels(cr, source, matrix);
-    cairo_push_group(cr);
-  }
+  if (mode == BlendMode::Erase && !target.transparent()) return;
   {
-    RenderCaches caches;
-    RenderPass pass(cr, caches);
-    pass.setSmoothing(smoothing);
-    if (Stage* s = source.stage()) pass.setQuality(s->quality());
-    pass.drawSource(source, matrix, ct);
-  }
-  if (group) {
-    cairo_pop_group_to_source(cr);
-    switch (mode) {
-      case BlendMode::Erase: cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT); break;
-      case BlendMode::Multiply: cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY); break;
-      case BlendMode::Screen: cairo_set_operator(cr, CAIRO_OPERATOR_SCREEN); break;
-      case BlendMode::Add: cairo_set_operator(cr, CAIRO_OPERATOR_ADD); break;
-      default: break;
+    SurfacePtr surface = wrapPixels(target);
+    ContextPtr held = newContext(surface.get());
+    cairo_t* cr = held.get();
+    if (clip) {
+      cairo_rectangle(cr, clip->x, clip->y, clip->width, clip->height);
+      cairo_clip(cr);
     }
-    cairo_paint(cr);
+    bool group = mode != BlendMode::Normal && mode != BlendMode::Layer;
+    if (group) {
+      clipToDrawnPixels(cr, source, matrix);
+      cairo_push_group(cr);
+    }
+    {
+      // What the walk learns of the source is only good for this drawing.
+      RenderCaches caches;
+      RenderPass pass(cr, caches);
+      pass.setSmoothing(smoothing);
+      if (Stage* s = source.stage()) pass.setQuality(s->quality());
+      pass.drawSource(source, matrix, ct);
+    }
+    if (group) {
+      cairo_pop_group_to_source(cr);
+      cairo_set_operator(cr, operatorFor(mode));
+      cairo_paint(cr);
+    }
+    held.reset();
+    cairo_surface_finish(surface.get());
   }
-  cairo_destroy(cr);
-  cairo_surface_mark_dirty(_surface);
-  touch();
+  target.touch();
 }
 
 }  // namespace rt
