@@ -17,11 +17,16 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 LENGTH = 100.0
 N = 28  # samples along a lock
 
-BODY = "#000000"
-SHEEN = "#181818"   # grey 24: the lighter inner band
-GLINT = "#2A2A2A"   # grey 42: the brightest streak
-SHADE = "#0E0E0E"   # grey 14: faint texture
-
+# A lock is drawn from its shadow side up: the exact dye (black) shows only as the rim, a
+# lighter shade band runs inside it on the side away from the light, the body is lighter
+# again, and the lit side carries one soft highlight with a brighter streak in it. Light
+# comes from -y in a picture's own space; the "right" shapes are mirrored, so on the head
+# the shadow side is always the one towards the scalp.
+RIM = "#000000"      # the dye itself: the outline
+SHADE = "#0C0C0C"    # grey 12: the shadow band
+BODY = "#1A1A1A"     # grey 26: the body of the lock
+SOFT = "#2C2C2C"     # grey 44: the soft highlight
+GLINT = "#3C3C3C"    # grey 60: the streak inside it
 
 def fmt(v):
     s = "%.2f" % v
@@ -29,19 +34,42 @@ def fmt(v):
     return "0" if s in ("-0", "") else s
 
 
-def smooth_path(points, corners=(), closed=True):
-    """Catmull-Rom through the points as cubic Bezier path data; corner points stay sharp."""
+def exact(v):
+    return "0" if v == 0 else repr(float(v))
+
+
+def smooth_path(points, corners=(), closed=True, flat=()):
+    """Catmull-Rom through the points as cubic Bezier path data; corner points stay sharp.
+    At a point of `flat` the curve runs level (its controls share its y), and that point
+    is written exactly: it is where a shape reaches its measured extent."""
     n = len(points)
     corners = set(i % n for i in corners)
+    flat = set(i % n for i in flat)
+    # with level points, no control may stand outside the points' span either, so the
+    # curve (inside its controls' hull) reaches no further than the level points
+    y_lo, y_hi = min(p[1] for p in points), max(p[1] for p in points)
+
+    def keep(c):
+        return (c[0], min(y_hi, max(y_lo, c[1]))) if flat else c
     d = ["M%s,%s" % (fmt(points[0][0]), fmt(points[0][1]))]
     for i in range(n if closed else n - 1):
         j = (i + 1) % n
         p1, p2 = points[i], points[j]
         p0 = p1 if (i in corners or (not closed and i == 0)) else points[(i - 1) % n]
         p3 = p2 if (j in corners or (not closed and j == n - 1)) else points[(j + 1) % n]
-        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
-        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
-        d.append("C%s,%s %s,%s %s,%s" % tuple(fmt(v) for v in (*c1, *c2, *p2)))
+        c1 = keep((p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6))
+        c2 = keep((p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6))
+        f = [fmt] * 6
+        if flat:
+            # a rounded control must not step past the span either
+            f[1] = f[3] = f[5] = lambda v: fmt(v) if y_lo <= float(fmt(v)) <= y_hi else exact(v)
+        if i in flat:
+            c1 = (c1[0], p1[1])
+            f[1] = exact
+        if j in flat:
+            c2 = (c2[0], p2[1])
+            f[3] = f[5] = exact
+        d.append("C%s,%s %s,%s %s,%s" % tuple(fn(v) for fn, v in zip(f, (*c1, *c2, *p2))))
     if closed:
         d.append("Z")
     return "".join(d)
@@ -97,9 +125,26 @@ def curly(sign, amp, periods, bend):
     return c
 
 
-def lock_paths(lock, split_tip):
-    """Body, texture, sheen band and glint of one lock, as lists of points with corners."""
+def silhouette(lock, split_tip, reach=None):
+    """The outline of a lock as points, corner indices and level points. Its extent is what
+    the engine measures (the unit length, and the bounds of every strand in a state dump),
+    so it must not move: `reach` is how far the +y flank has to bulge near the tip to keep
+    a lock's measured extent, and the fullest point of the bulge runs level exactly there."""
     upper, lower = lock.outline(0.0, 1.0)
+    if reach is not None:
+        ts = [1 - i / (N - 1) for i in range(N)]
+        base = [p[1] for p in lower]
+
+        def bulged(k):
+            return [y + k * math.exp(-((t - 0.8) / 0.12) ** 2) for y, t in zip(base, ts)]
+        lo, hi = 0.0, 5.0
+        for _ in range(60):
+            mid = (lo + hi) / 2
+            lo, hi = (mid, hi) if max(bulged(mid)) < reach[1] else (lo, mid)
+        ys = bulged(lo)
+        top = max(range(N), key=lambda i: ys[i])
+        ys[top] = reach[1]
+        lower = [(p[0], y) for p, y in zip(lower, ys)]
     if split_tip:
         # a fork near the tip: the tuft ends in two points, the second one on the +y flank
         notch = lock.edge(0.76, 1, 0.0, 0.8)
@@ -107,27 +152,101 @@ def lock_paths(lock, split_tip):
         keep = [p for p in lower if p[0] < lock.frame(0.72)[0]]
         pts = upper + [notch, tip_b] + keep
         n_up = len(upper)
-        corners = {0, n_up - 1, n_up, n_up + 1, len(pts) - 1}
-    else:
+        return pts, {0, n_up - 1, n_up, n_up + 1, len(pts) - 1}, set()
+    flat = set()
+    if reach is not None:
+        # and the -y flank reaches its old extent at its own fullest point
+        crest = min(range(N), key=lambda i: upper[i][1])
+        upper[crest] = (upper[crest][0], reach[0])
+        flat = {crest, len(upper) - 1 + top}
+    pts = upper + lower[1:]
+    return pts, {0, len(upper) - 1, len(pts) - 1}, flat
+
+
+def band(lock, t0, t1, lo, hi, n, flat_root=False):
+    """The region between offsets lo(t) and hi(t) along a lock's normal, from t0 to t1. The
+    far end closes in a point; the near end is cut square at the root or closes too."""
+    ts = [t0 + (t1 - t0) * i / (n - 1) for i in range(n)]
+
+    def at(t, off):
+        x, y, nx, ny = lock.frame(t)
+        return (max(0.0, x + nx * off), y + ny * off)
+    upper = [at(t, lo(t)) for t in ts]
+    lower = [at(t, hi(t)) for t in reversed(ts)]
+    if flat_root:
         pts = upper + lower[1:]
-        corners = {0, len(upper) - 1, len(pts) - 1}
-    out = [(BODY, pts, corners)]
-    for fill, t0, t1, scale, shift, n in ((SHADE, 0.25, 0.88, 0.12, 4.0, 12),
-                                          (SHEEN, 0.04, 0.8, 0.4, -2.0, 18),
-                                          (GLINT, 0.1, 0.5, 0.14, -3.2, 12)):
-        u, l = lock.outline(t0, t1, scale=scale, shift=shift, n=n)
-        out.append((fill, u + l, {len(u) - 1}))
+        return pts, {0, len(upper) - 1, len(pts) - 1}
+    pts = upper + lower[1:-1]
+    return pts, {len(upper) - 1}
+
+
+def window(t0, t1, p=0.8):
+    return lambda t: max(0.0, math.sin(math.pi * (t - t0) / (t1 - t0))) ** p
+
+
+def lock_paths(lock, split_tip, reach=None):
+    """Rim, shadow band, body, soft highlight and streak of one lock, bottom to top."""
+    h = lock.half
+    out = [(RIM,) + silhouette(lock, split_tip, reach)]
+    # the shadow band runs from the lit flank to just inside the shadow flank; the body
+    # covers the lit half and a little more, so each lock shows a thin rim of the dye on
+    # its lit flank and a broad shade of it on the other
+    cut = fork_cut if split_tip else (lambda t, off: off)
+    for fill, light, far in ((SHADE, 1.0, lambda t: cut(t, h(t) - 1.8)),
+                             (BODY, 1.0, lambda t: cut(t, 0.2 * h(t)))):
+        end = 0.5
+        while end < 1 and far(end) - (-h(end) + light) > 0.6:
+            end += 0.002
+        out.append((fill,) + band(lock, 0.0, end, lambda t, a=light: -h(t) + a, far, 30,
+                                  flat_root=True))
+    if split_tip:
+        # the second point of the fork: its own shadow band and body, drawn after the
+        # lock's so the two read as one tuft
+        out += prong(lock)
+    for fill, t0, t1, at, width in ((SOFT, 0.05, 0.66, -0.42, 0.22), (GLINT, 0.12, 0.42, -0.5, 0.08)):
+        w = window(t0, t1)
+        out.append((fill,) + band(lock, t0, t1, lambda t, a=at, k=width, w=w: h(t) * (a - k * w(t)),
+                                  lambda t, a=at, k=width, w=w: h(t) * (a + k * w(t)), 16))
+    return out
+
+
+def fork_cut(t, off):
+    """Past the fork the lock's +y flank is the notch line, so its inside keeps clear of it."""
+    w = min(1.0, max(0.0, (t - 0.62) / 0.12))
+    w = w * w * (3 - 2 * w)
+    return min(off, off * (1 - w) + (-0.4) * w)
+
+
+def prong(lock):
+    """The second point of a forked tuft, between the notch line and the outer flank."""
+    x0, y0 = lock.edge(0.72, 1)
+    nx_, ny_ = lock.edge(0.76, 1, 0.0, 0.8)
+    tx, ty = lock.edge(0.9, 1, 0.0, 5.0)
+    out = []
+    for fill, outer_in, inner_in, stop in ((SHADE, 1.1, 0.9, 0.86), (BODY, 2.4, 1.6, 0.7)):
+        n = 12
+        up, lo = [], []
+        for i in range(n):
+            s = stop * i / (n - 1)
+            # the notch line and the outer flank, both running to the prong's point
+            ax, ay = nx_ + (tx - nx_) * s, ny_ + (ty - ny_) * s
+            bx, by = x0 + (tx - x0) * s, y0 + (ty - y0) * s
+            up.append((ax, ay + inner_in * (1 - s * 0.5)))
+            lo.append((bx, by - outer_in))
+        tip = ((up[-1][0] + lo[-1][0]) / 2, (up[-1][1] + lo[-1][1]) / 2)
+        pts = up[:-1] + [tip] + list(reversed(lo[:-1]))
+        out.append((fill, pts, {0, len(pts) - 1}))
     return out
 
 
 def paths(parts, mirror):
     s = -1 if mirror else 1
-    return [(fill, smooth_path([(x, s * y) for x, y in pts], corners))
-            for fill, pts, corners in parts]
+    return [(p[0], smooth_path([(x, s * y) for x, y in p[1]], p[2], flat=p[3] if len(p) > 3 else ()))
+            for p in parts]
 
 
 def shapes():
-    a = lock_paths(Lock(straight(1, 12.0), taper(7.0, 10.5, 0.36, 0.62)), False)
+    a = lock_paths(Lock(straight(1, 12.0), taper(7.0, 10.5, 0.36, 0.62)), False, A_REACH)
     b = lock_paths(Lock(straight(1, 9.0), taper(7.0, 10.5, 0.45, 0.45)), True)
     ca = lock_paths(Lock(curly(1, 6.0, 3.0, 3.0), taper(6.8, 9.4, 0.3, 0.6)), False)
     cb = lock_paths(Lock(curly(1, 6.5, 3.5, 2.0), taper(6.6, 9.0, 0.34, 0.55)), False)
@@ -139,6 +258,10 @@ def shapes():
         out["curlyB_" + direction] = paths(cb, mirror)
     return out
 
+
+# The extent of lock A across its length, kept from the first drawing so the strands
+# measure as they always have.
+A_REACH = (-9.545980762113533, 13.391522793142887)
 
 LABELS = ["A_left", "A_right", "B_left", "B_right",
           "curlyA_left", "curlyA_right", "curlyB_left", "curlyB_right"]
@@ -196,24 +319,28 @@ def strand_timeline():
 
 
 def root_symbol():
-    # where the strand leaves the scalp: a soft dark dot, stubble once the strand is shaved
+    # where the strand leaves the scalp, seen once the strand is shaved: a little dome of
+    # stubble, dark on its rim and lit on the same side as the locks
     return [
         '    <g id="HairRootClip">',
-        '      <ellipse cx="4" cy="0" rx="7" ry="5.5" fill="%s"/>' % BODY,
-        '      <ellipse cx="5" cy="-1.2" rx="3" ry="1.8" fill="%s"/>' % SHEEN,
+        '      <ellipse cx="4" cy="0" rx="7" ry="5.5" fill="%s"/>' % RIM,
+        '      <ellipse cx="4.2" cy="-0.8" rx="5.4" ry="4.2" fill="%s"/>' % BODY,
+        '      <ellipse cx="5" cy="-2" rx="2.8" ry="1.4" fill="%s"/>' % SOFT,
         "    </g>",
     ]
 
 
 def base_symbol():
-    # the hair lying flat on the scalp around the root: a soft leaf along +x, which the
-    # game turns towards the middle of the head; it reaches further back (outwards, over
-    # the rim of the scalp) than forwards, so a hairline root does not spill onto the face
+    # the hair lying flat on the scalp around the root, along +x, which the game turns
+    # towards the middle of the head. The back end (outwards, over the rim of the scalp)
+    # is broad and nearly flat, so the bases of neighbouring roots close into one smooth
+    # crown; the front end comes to a soft point, so along the forehead the hairline ends
+    # in tips of hair rather than bumps. One flat colour: bases overlap in any order, and
+    # an edge drawn on each would show through the crown as scallops.
     return [
         '    <g id="HairBaseClip">',
-        '      <path fill="%s" d="M-26,0C-26,-10 -14,-16.5 -2,-16.5C9,-16.5 17,-9 19,0'
-        'C17,9 9,16.5 -2,16.5C-14,16.5 -26,10 -26,0Z"/>' % BODY,
-        '      <path fill="%s" d="M-18,-6C-10,-9.5 2,-10 12,-5C2,-7 -10,-6.5 -18,-6Z"/>' % SHEEN,
+        '      <path fill="%s" d="M-26,0C-26,-10.5 -23.5,-16.5 -15.5,-16.5C-7,-16.5 10,-8 19,0'
+        'C10,8 -7,16.5 -15.5,16.5C-23.5,16.5 -26,10.5 -26,0Z"/>' % RIM,
         "    </g>",
     ]
 
