@@ -50,7 +50,9 @@ def smooth_path(points, corners=(), closed=True, flat=()):
     y_lo, y_hi = min(p[1] for p in points), max(p[1] for p in points)
 
     def keep(c):
-        return (c[0], min(y_hi, max(y_lo, c[1]))) if flat else c
+        # nothing reaches behind the root or past the tip: that span is the unit length
+        x = min(LENGTH, max(0.0, c[0]))
+        return (x, min(y_hi, max(y_lo, c[1]))) if flat else (x, c[1])
     d = ["M%s,%s" % (fmt(points[0][0]), fmt(points[0][1]))]
     for i in range(n if closed else n - 1):
         j = (i + 1) % n
@@ -146,13 +148,13 @@ def silhouette(lock, split_tip, reach=None):
         ys[top] = reach[1]
         lower = [(p[0], y) for p, y in zip(lower, ys)]
     if split_tip:
-        # a fork near the tip: the tuft ends in two points, the second one on the +y flank
-        notch = lock.edge(0.76, 1, 0.0, 0.8)
-        tip_b = lock.edge(0.9, 1, 0.0, 5.0)
-        keep = [p for p in lower if p[0] < lock.frame(0.72)[0]]
-        pts = upper + [notch, tip_b] + keep
-        n_up = len(upper)
-        return pts, {0, n_up - 1, n_up, n_up + 1, len(pts) - 1}, set()
+        # a tousled tuft: the tip splits into three points, the middle one the longest
+        tips = fork_points(lock)
+        keep_up = [p for p in upper if p[0] < lock.frame(0.70)[0]]
+        keep_lo = [p for p in lower if p[0] < lock.frame(0.72)[0]]
+        pts = keep_up + tips + keep_lo
+        k = len(keep_up)
+        return round_root(pts, set(range(k, k + len(tips) + 1)), set())
     flat = set()
     if reach is not None:
         # and the -y flank reaches its old extent at its own fullest point
@@ -160,12 +162,23 @@ def silhouette(lock, split_tip, reach=None):
         upper[crest] = (upper[crest][0], reach[0])
         flat = {crest, len(upper) - 1 + top}
     pts = upper + lower[1:]
-    return pts, {0, len(upper) - 1, len(pts) - 1}, flat
+    return round_root(pts, {len(upper) - 1}, flat)
 
 
-def band(lock, t0, t1, lo, hi, n, flat_root=False):
-    """The region between offsets lo(t) and hi(t) along a lock's normal, from t0 to t1. The
-    far end closes in a point; the near end is cut square at the root or closes too."""
+def round_root(pts, corners, flat):
+    """The root end of a lock is rounded, through one point on the centre line at x = 0,
+    so a lock starting at the hairline does not show a square cut."""
+    first, last = pts[0], pts[-1]
+    mid, half = (first[1] + last[1]) / 2, (last[1] - first[1]) / 2
+    cap = [(0.0, mid), (0.9, mid - 0.8 * half)]
+    # one point more at the start shifts every index by one
+    return (cap + pts[1:-1] + [(0.9, mid + 0.8 * half)], {i + 1 for i in corners},
+            {i + 1 for i in flat})
+
+
+def band(lock, t0, t1, lo, hi, n):
+    """The region between offsets lo(t) and hi(t) along a lock's normal, from t0 to t1: the
+    far end closes in a point, the near end is rounded through its middle."""
     ts = [t0 + (t1 - t0) * i / (n - 1) for i in range(n)]
 
     def at(t, off):
@@ -173,11 +186,8 @@ def band(lock, t0, t1, lo, hi, n, flat_root=False):
         return (max(0.0, x + nx * off), y + ny * off)
     upper = [at(t, lo(t)) for t in ts]
     lower = [at(t, hi(t)) for t in reversed(ts)]
-    if flat_root:
-        pts = upper + lower[1:]
-        return pts, {0, len(upper) - 1, len(pts) - 1}
-    pts = upper + lower[1:-1]
-    return pts, {len(upper) - 1}
+    near = at(t0, (lo(t0) + hi(t0)) / 2)
+    return [near] + upper[1:] + lower[1:-1], {len(upper) - 1}
 
 
 def window(t0, t1, p=0.8):
@@ -192,17 +202,16 @@ def lock_paths(lock, split_tip, reach=None):
     # covers the lit half and a little more, so each lock shows a thin rim of the dye on
     # its lit flank and a broad shade of it on the other
     cut = fork_cut if split_tip else (lambda t, off: off)
+    lit = fork_cut_lit if split_tip else (lambda t, off: off)
+    points = prongs(lock) if split_tip else {}
     for fill, light, far in ((SHADE, 1.0, lambda t: cut(t, h(t) - 1.8)),
                              (BODY, 1.0, lambda t: cut(t, 0.2 * h(t)))):
         end = 0.5
         while end < 1 and far(end) - (-h(end) + light) > 0.6:
             end += 0.002
-        out.append((fill,) + band(lock, 0.0, end, lambda t, a=light: -h(t) + a, far, 30,
-                                  flat_root=True))
-    if split_tip:
-        # the second point of the fork: its own shadow band and body, drawn after the
-        # lock's so the two read as one tuft
-        out += prong(lock)
+        out.append((fill,) + band(lock, 0.012, end, lambda t, a=light: lit(t, -h(t) + a), far, 30))
+        # a forked tuft's points grow out of the lock's inside, each layer over its own
+        out += points.get(fill, [])
     for fill, t0, t1, at, width in ((SOFT, 0.05, 0.66, -0.42, 0.22), (GLINT, 0.12, 0.42, -0.5, 0.08)):
         w = window(t0, t1)
         out.append((fill,) + band(lock, t0, t1, lambda t, a=at, k=width, w=w: h(t) * (a - k * w(t)),
@@ -210,32 +219,41 @@ def lock_paths(lock, split_tip, reach=None):
     return out
 
 
+def fork_points(lock):
+    """The three points of a forked tuft and the two notches between them, lit side first."""
+    return [lock.edge(0.88, 1, 0.0, -5.8), lock.edge(0.79, 1, 0.0, -2.8), lock.edge(1.0, 1, 0.0, 0.0),
+            lock.edge(0.78, 1, 0.0, 2.4), lock.edge(0.9, 1, 0.0, 5.0)]
+
+
 def fork_cut(t, off):
-    """Past the fork the lock's +y flank is the notch line, so its inside keeps clear of it."""
-    w = min(1.0, max(0.0, (t - 0.62) / 0.12))
+    """Past the fork the lock's inside narrows to the middle point's, clear of the notches."""
+    w = min(1.0, max(0.0, (t - 0.6) / 0.14))
     w = w * w * (3 - 2 * w)
-    return min(off, off * (1 - w) + (-0.4) * w)
+    return min(off, off * (1 - w) + 0.6 * w)
 
 
-def prong(lock):
-    """The second point of a forked tuft, between the notch line and the outer flank."""
-    x0, y0 = lock.edge(0.72, 1)
-    nx_, ny_ = lock.edge(0.76, 1, 0.0, 0.8)
-    tx, ty = lock.edge(0.9, 1, 0.0, 5.0)
-    out = []
-    for fill, outer_in, inner_in, stop in ((SHADE, 1.1, 0.9, 0.86), (BODY, 2.4, 1.6, 0.7)):
-        n = 12
-        up, lo = [], []
-        for i in range(n):
-            s = stop * i / (n - 1)
-            # the notch line and the outer flank, both running to the prong's point
-            ax, ay = nx_ + (tx - nx_) * s, ny_ + (ty - ny_) * s
-            bx, by = x0 + (tx - x0) * s, y0 + (ty - y0) * s
-            up.append((ax, ay + inner_in * (1 - s * 0.5)))
-            lo.append((bx, by - outer_in))
-        tip = ((up[-1][0] + lo[-1][0]) / 2, (up[-1][1] + lo[-1][1]) / 2)
-        pts = up[:-1] + [tip] + list(reversed(lo[:-1]))
-        out.append((fill, pts, {0, len(pts) - 1}))
+def fork_cut_lit(t, off):
+    """and clear of the notch on the lit side."""
+    w = min(1.0, max(0.0, (t - 0.6) / 0.14))
+    w = w * w * (3 - 2 * w)
+    return max(off, off * (1 - w) + (-1.4) * w)
+
+
+def prongs(lock):
+    """The shade and body of each point of a forked tuft: wedges from inside the lock out
+    towards each point, drawn over the lock's own inside so the points grow out of it."""
+    up_tip, _, main_tip, _, low_tip = fork_points(lock)
+    out = {}
+    for fill, width, lift, reach in ((SHADE, 1.0, 0.0, 0.8), (BODY, 0.55, -0.35, 0.62)):
+        for tip, off, half in ((up_tip, -4.2, 2.4), (main_tip, -0.6, 2.6), (low_tip, 4.0, 2.2)):
+            x, y, nx, ny = lock.frame(0.64)
+            bx, by = x + nx * off, y + ny * off
+            tx, ty = bx + (tip[0] - bx) * reach, by + (tip[1] - by) * reach
+            w = half * width
+            c = lift * half
+            pts = [(bx, by + c - w), (tx, ty + c * 0.3), (bx, by + c + w),
+                   (bx - 6, by + c)]
+            out.setdefault(fill, []).append((fill, pts, {1}))
     return out
 
 
@@ -339,8 +357,9 @@ def base_symbol():
     # an edge drawn on each would show through the crown as scallops.
     return [
         '    <g id="HairBaseClip">',
-        '      <path fill="%s" d="M-26,0C-26,-10.5 -23.5,-16.5 -15.5,-16.5C-7,-16.5 10,-8 19,0'
-        'C10,8 -7,16.5 -15.5,16.5C-23.5,16.5 -26,10.5 -26,0Z"/>' % RIM,
+        '      <path fill="%s" d="M-26,0C-26,-5.21 -24.77,-10.34 -22.4,-14.98C-21.67,-16.41 -19.2,-16.5'
+        ' -17,-16.5C-8,-16.5 10,-8 19,0C10,8 -8,16.5 -17,16.5C-19.2,16.5 -21.67,16.41 -22.4,14.98'
+        'C-24.77,10.34 -26,5.21 -26,0Z"/>' % RIM,
         "    </g>",
     ]
 
