@@ -111,7 +111,8 @@ CUPSD_PID=$!
 
 export CUPS_SERVER=127.0.0.1:$PORT
 for _ in $(seq 1 100); do
-  lpstat -r >/dev/null 2>&1 && break
+  # lpstat -r succeeds with "scheduler is not running" too: wait for the words
+  lpstat -r 2>/dev/null | grep -q "is running" && break
   kill -0 "$CUPSD_PID" 2>/dev/null || fail "cupsd ended at start: $(cat "$WORK/log/cupsd.out")"
   sleep 0.1
 done
