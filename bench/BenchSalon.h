@@ -15,15 +15,13 @@
 
 namespace bench {
 
-/// Loads the artwork and the sounds and registers the game's classes, once per process.
+/// Loads the artwork and the sounds and registers the game's classes, once per runtime.
 inline void loadGameLibraries() {
-  static bool loaded = false;
-  if (loaded) return;
+  if (rt::symbols().has("HairEngine")) return;  // the last thing registered
   rt::setTraceToStderr(false);
   rt::loadArtLibrary(rt::defaultArtDir());
-  rt::SoundLibrary::instance().loadDir(rt::SoundLibrary::defaultDir());
+  rt::sounds().loadDir(rt::SoundLibrary::defaultDir());
   HairEngine::registerClasses();
-  loaded = true;
 }
 
 /// A root whose consoles and quit do nothing.
@@ -43,7 +41,7 @@ inline std::shared_ptr<HairEngine> addPlayEngine(rt::Stage& stage, GameRoot& roo
   root.addChild(root._ozzleAPI);
   root._selectedClient = 1;
   stage.addChild(root.shared_from_this());
-  auto engine = rt::SymbolLibrary::instance().create<HairEngine>("HairEngine");
+  auto engine = rt::symbols().create<HairEngine>("HairEngine");
   engine->setName("_gameEngine");
   root.addChild(engine);
   return engine;

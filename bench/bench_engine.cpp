@@ -16,6 +16,7 @@
 #include "runtime/display/Trace.h"
 #include "runtime/media/Sound.h"
 
+#include "BenchMain.h"
 #include "BenchSalon.h"
 
 namespace {
@@ -116,4 +117,4 @@ BENCHMARK(BM_TrimmerTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+SNIP_BENCHMARK_MAIN()

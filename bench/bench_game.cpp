@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "game/Game.h"
 #include "game/HairEngine.h"
 #include "game/Main.h"
@@ -228,4 +229,4 @@ BENCHMARK(BM_PlaySessionPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 }  // namespace
 
-BENCHMARK_MAIN();
+SNIP_BENCHMARK_MAIN()

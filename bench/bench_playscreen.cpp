@@ -24,6 +24,7 @@
 #include "runtime/display/Trace.h"
 #include "runtime/render/Renderer.h"
 
+#include "BenchMain.h"
 #include "BenchSalon.h"
 
 namespace {
@@ -188,4 +189,4 @@ BENCHMARK(BM_PlayFullRedraw)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+SNIP_BENCHMARK_MAIN()

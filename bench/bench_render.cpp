@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "BenchMain.h"
 #include "runtime/display/Random.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
@@ -299,4 +300,4 @@ BENCHMARK(BM_NoChangeTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+SNIP_BENCHMARK_MAIN()

@@ -21,6 +21,7 @@
 #include "runtime/display/Trace.h"
 #include "runtime/media/Sound.h"
 
+#include "BenchMain.h"
 #include "BenchSalon.h"
 
 namespace {
@@ -133,4 +134,4 @@ BENCHMARK(BM_LoadArtLibrary)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+SNIP_BENCHMARK_MAIN()

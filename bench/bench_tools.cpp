@@ -19,6 +19,7 @@
 #include "runtime/display/Trace.h"
 #include "runtime/media/Sound.h"
 
+#include "BenchMain.h"
 #include "BenchSalon.h"
 #include "runtime/render/BitmapDraw.h"
 
@@ -218,4 +219,4 @@ BENCHMARK(BM_SparklerBake)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+SNIP_BENCHMARK_MAIN()

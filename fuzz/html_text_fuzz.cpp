@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/display/HtmlText.h"
+#include "runtime/display/Runtime.h"
 #include "runtime/display/TextField.h"
 
 // Fontconfig keeps the results of font lookups where LeakSanitizer cannot see them; those are
@@ -12,13 +13,14 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  rt::Runtime runtime;  // each input edits in a runtime (and with a clipboard) of its own
   std::string input(reinterpret_cast<const char*>(data), size);
   rt::TextFormat base;
   auto runs = rt::parseHtmlText(input, base);
   for (const auto& r : runs)
     if (r.text.empty()) __builtin_trap();  // a run always holds text
 
-  static auto field = rt::TextField::create();
+  auto field = rt::TextField::create();
   field->setWordWrap(size % 2 == 0);
   field->setAutoSize(size % 3 == 0 ? rt::AutoSize::Left : rt::AutoSize::None);
   field->setHtmlText(input);

@@ -9,7 +9,7 @@
 
 #include "runtime/assets/SvgLoader.h"
 #include "runtime/display/MovieClip.h"
-#include "runtime/display/Trace.h"
+#include "runtime/display/Runtime.h"
 
 // Fontconfig keeps the results of font lookups (text fields) where LeakSanitizer cannot see
 // them; those are its caches, not faults of ours.
@@ -34,10 +34,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = (rt::setTraceToStderr(false), true);
-  (void)quiet;
-  rt::SymbolLibrary& lib = rt::SymbolLibrary::instance();
-  lib.clear();
+  // A fresh runtime per input: nothing an input registered or logged reaches the next.
+  rt::Runtime runtime({.traceToStderr = false});
+  rt::SymbolLibrary& lib = rt::symbols();
   try {
     rt::loadSvgString(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.svg");
     for (const auto& name : lib.names()) {
@@ -49,7 +48,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const rt::AssetError&) {
   }
-  lib.clear();
-  rt::clearTraceLog();
   return 0;
 }

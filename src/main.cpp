@@ -10,6 +10,7 @@
 #include "game/Main.h"
 #include "runtime/assets/AssetError.h"
 #include "runtime/assets/Preview.h"
+#include "runtime/display/Runtime.h"
 #include "runtime/shell/HeadlessShell.h"
 #include "runtime/shell/Replay.h"
 #include "runtime/shell/ShellOptions.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     replay = std::move(std::get<rt::Replay>(loaded));
   }
 
+  // Everything the session makes lives in this one runtime, the shell's stage included.
+  rt::Runtime runtime;
   try {
     rt::SceneBuilder scene = [](rt::Stage& stage) { Game::addTo(stage); };
     if (options.gallery) scene = &KitGallery::addTo;

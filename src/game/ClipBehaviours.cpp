@@ -32,7 +32,7 @@ void PortalLogoClip::onOut(rt::Event&) {
 
 namespace ClipBehaviours {
 void registerClasses() {
-  auto& lib = rt::SymbolLibrary::instance();
+  auto& lib = rt::symbols();
   lib.registerClass<DragHintClip>("DragHintClip");
   lib.registerClass<PortalLogoClip>("LogoQV");
 }

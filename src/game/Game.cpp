@@ -10,11 +10,8 @@
 namespace Game {
 
 void loadLibraries() {
-  static bool loaded = false;
-  if (loaded) return;
   rt::loadArtLibrary(rt::defaultArtDir());
-  rt::SoundLibrary::instance().loadDir(rt::SoundLibrary::defaultDir());
-  loaded = true;
+  rt::sounds().loadDir(rt::SoundLibrary::defaultDir());
 }
 
 std::shared_ptr<Main> addTo(rt::Stage& stage) {

@@ -9,9 +9,10 @@ class Stage;
 class Main;
 
 namespace Game {
-/// Loads the artwork (once; a broken file throws rt::AssetError naming it) and the sounds,
-/// registers the game's classes and adds a new root clip to `stage`.
+/// Loads the artwork (a broken file throws rt::AssetError naming it) and the sounds into the
+/// current runtime, registers the game's classes and adds a new root clip to `stage`.
 std::shared_ptr<Main> addTo(rt::Stage& stage);
-/// Loads the artwork and sound libraries once per process.
+/// Loads the artwork and sound libraries into the current runtime (again, when called again:
+/// every file replaces what it loaded before).
 void loadLibraries();
 }  // namespace Game

@@ -6,7 +6,7 @@
 
 namespace {
 
-Clip makeArt(const char* className) { return rt::SymbolLibrary::instance().create(className); }
+Clip makeArt(const char* className) { return rt::symbols().create(className); }
 
 std::string creditsText(const char* programming, const char* artwork, const char* testing, const char* promotion,
                         const char* visit, const std::string& address) {

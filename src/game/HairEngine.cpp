@@ -58,7 +58,7 @@ HairEngine::~HairEngine() = default;
 void HairEngine::constructed() { stop(); }
 
 void HairEngine::registerClasses() {
-  auto& lib = rt::SymbolLibrary::instance();
+  auto& lib = rt::symbols();
   lib.registerClass<HairEngine>("HairEngine");
   for (const char* name : {"Tool", "ToolColor", "DressupTool"}) lib.registerClass<PaletteClip>(name);
   ClipBehaviours::registerClasses();
@@ -374,7 +374,7 @@ void HairEngine::initTools(const std::vector<std::string>& names) {
     }
   }
   if (!_toolCursor) {
-    _toolCursor = rt::SymbolLibrary::instance().create("ToolCursor");
+    _toolCursor = rt::symbols().create("ToolCursor");
     _toolCursor->setScale(CURSOR_SCALE);
     _toolCursor->setName("_toolCursor");
     makeInert(_toolCursor.get());
@@ -510,7 +510,7 @@ void HairEngine::pickToolsHint() { showHint("pickTools", 122, 256, 2); }
 
 void HairEngine::showHint(const std::string& label, double x, double y, double seconds) {
   if (getChildByName(label)) return;
-  auto hint = rt::SymbolLibrary::instance().create("HintClip");
+  auto hint = rt::symbols().create("HintClip");
   hint->setName(label);
   hint->setPosition(x, y);
   makeInert(hint.get());

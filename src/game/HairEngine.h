@@ -281,8 +281,9 @@ class HairEngine : public rt::MovieClip {
   void animateRibbon(rt::Event&);
   /// Ticks per second of the stage (30 off stage).
   int frameTicks() const;
-  /// Plays a strand clip's animation from `label`; artwork without the label is logged once.
-  static void playStrandAnimation(rt::MovieClip& clip, const char* label);
+  /// Plays a strand clip's animation from `label`; artwork without the label is logged once
+  /// per engine.
+  void playStrandAnimation(rt::MovieClip& clip, const char* label);
 
   /// Every tool, "none" first.
   static const std::vector<ToolDef>& toolDefs();
@@ -321,4 +322,5 @@ class HairEngine : public rt::MovieClip {
   std::shared_ptr<rt::DisplayObject> find(const char* name) const { return getChildByName(name); }
   rt::Stage* _listeningStage = nullptr;
   bool _initialised = false;
+  bool _reportedMissingLabel = false;  // playStrandAnimation has logged artwork without a label
 };

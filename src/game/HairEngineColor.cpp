@@ -38,7 +38,7 @@ void HairEngine::endColor() { removeEventListener(rt::EventType::ENTER_FRAME, th
 
 void HairEngine::addFxSpray(const rt::Point& point) {
   FxParticle p;
-  p._clip = rt::SymbolLibrary::instance().create("SprayFxClip");
+  p._clip = rt::symbols().create("SprayFxClip");
   p._clip->setMouseEnabled(false);
   p._clip->setMouseChildren(false);
   p._clip->setPosition(point.x, point.y);

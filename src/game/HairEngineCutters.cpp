@@ -112,7 +112,7 @@ void HairEngine::addHairCuts(const std::vector<std::shared_ptr<HairObject>>& str
                                       : static_cast<int>(rt::Stage::DEFAULT_FRAME_RATE);
   for (const auto& h : strands) {
     FallingCutting c;
-    c._clip = rt::SymbolLibrary::instance().create("HairClip");
+    c._clip = rt::symbols().create("HairClip");
     c._clip->setMouseEnabled(false);
     c._clip->setMouseChildren(false);
     c._clip->setPosition(h->_endPoint.x, h->_endPoint.y);

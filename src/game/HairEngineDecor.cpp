@@ -48,9 +48,8 @@ void HairEngine::playStrandAnimation(rt::MovieClip& clip, const char* label) {
     clip.gotoAndPlay(label);
     return;
   }
-  static bool reported = false;
-  if (!reported) rt::trace("HairEngine:", clip.className(), "has no frame label", label, "- animation skipped");
-  reported = true;
+  if (!_reportedMissingLabel) rt::trace("HairEngine:", clip.className(), "has no frame label", label, "- animation skipped");
+  _reportedMissingLabel = true;
 }
 
 // --- the effect layer and the hair silhouette ---------------------------------------------------
@@ -120,7 +119,7 @@ void HairEngine::useStampTool(rt::Event&) {
   if (Geometry::pointDistance(_mousePoint, _mousePointPrev) < STAMP_SPACING) return;
   _mousePointPrev = _mousePoint;
   auto temp = clientsLayer("_drawContainerTemp");
-  auto stamp = rt::SymbolLibrary::instance().create("HairSparklesClip");
+  auto stamp = rt::symbols().create("HairSparklesClip");
   makeInert(*stamp);
   const rt::Stage* s = stage();
   rt::Point at = temp->globalToLocal({s ? s->mouseX() : 0, s ? s->mouseY() : 0});
@@ -193,7 +192,7 @@ void HairEngine::endCleaner() {
 
 void HairEngine::addFxSparkle(const rt::Point& point) {
   FxParticle p;
-  p._clip = rt::SymbolLibrary::instance().create("SparkleFxClip");
+  p._clip = rt::symbols().create("SparkleFxClip");
   makeInert(*p._clip);
   p._clip->setPosition(point.x, point.y);
   p._clip->setRotation(std::round(rt::Random::next() * 360));
@@ -235,7 +234,7 @@ void HairEngine::animateFxSparkle(rt::Event&) {
 void HairEngine::useRibbons() {
   auto container = clientsLayer("_ribbonsContainer");
   auto ribbon = std::make_shared<RibbonRecord>();
-  ribbon->_clip = rt::SymbolLibrary::instance().create("RibbonsClip");
+  ribbon->_clip = rt::symbols().create("RibbonsClip");
   makeInert(*ribbon->_clip);
   ribbon->_point = headPointer();
   ribbon->_clip->setPosition(ribbon->_point.x, ribbon->_point.y);

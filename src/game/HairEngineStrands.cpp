@@ -9,7 +9,7 @@
 namespace {
 
 std::shared_ptr<rt::MovieClip> makeInert(const char* className) {
-  auto clip = rt::SymbolLibrary::instance().create(className);
+  auto clip = rt::symbols().create(className);
   clip->setMouseEnabled(false);
   clip->setMouseChildren(false);
   return clip;

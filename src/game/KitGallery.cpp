@@ -33,7 +33,7 @@ std::shared_ptr<ButtonOptions> buttonAt(std::string label, double x, double y, s
 
 std::shared_ptr<KitGallery> KitGallery::make() {
   // The kit's own file is enough, and needs none of the game's classes registered.
-  if (!rt::SymbolLibrary::instance().has("GameSettings_EmbedButtonAssets"))
+  if (!rt::symbols().has("GameSettings_EmbedButtonAssets"))
     rt::loadSvgFile(rt::defaultArtDir() + "/kit.svg");
   auto g = std::make_shared<KitGallery>();
   g->setClassName("KitGallery");

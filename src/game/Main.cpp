@@ -37,13 +37,13 @@ Main::Main() {
 }
 
 void Main::registerClasses() {
-  rt::SymbolLibrary::instance().registerClass<Main>("Main");
+  rt::symbols().registerClass<Main>("Main");
   HairEngine::registerClasses();
 }
 
 std::shared_ptr<Main> Main::addTo(rt::Stage& stage) {
   registerClasses();
-  auto root = std::dynamic_pointer_cast<Main>(rt::SymbolLibrary::instance().create("Main"));
+  auto root = std::dynamic_pointer_cast<Main>(rt::symbols().create("Main"));
   if (!root) throw std::runtime_error("the artwork's Main symbol did not make a Main");
   stage.addChild(root);
   return root;
@@ -139,7 +139,7 @@ void Main::dressPlayScreen(const char* logoMedium, const char* buttons, bool wit
 void Main::onOutput() {
   auto engine = gameEngine();
   if (!engine) return;
-  auto mark = rt::SymbolLibrary::instance().create("WatermarkClip");
+  auto mark = rt::symbols().create("WatermarkClip");
   mark->setName("_watermark");
   mark->setMouseEnabled(false);
   mark->setMouseChildren(false);

@@ -17,13 +17,11 @@
 
 namespace testgame {
 
+/// The game's artwork, sounds and engine classes, in the test's runtime.
 inline void loadGameArt() {
-  static bool loaded = false;
-  if (loaded) return;
   rt::loadArtLibrary(rt::defaultArtDir());
-  rt::SoundLibrary::instance().loadDir(rt::SoundLibrary::defaultDir());
+  rt::sounds().loadDir(rt::SoundLibrary::defaultDir());
   HairEngine::registerClasses();
-  loaded = true;
 }
 
 /// A root that counts what the engine asks of it.
@@ -48,7 +46,7 @@ struct EngineWorld {
     root->addChild(root->_ozzleAPI);
     root->_selectedClient = client;
     stage->addChild(root);
-    engine = rt::SymbolLibrary::instance().create<HairEngine>("HairEngine");
+    engine = rt::symbols().create<HairEngine>("HairEngine");
     engine->setName(name);
     root->addChild(engine);
   }

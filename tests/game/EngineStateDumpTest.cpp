@@ -21,10 +21,6 @@ class EngineStateDumpTest : public ToolsTest {
     ToolsTest::SetUp();
     EngineStateDump::install();
   }
-  void TearDown() override {
-    rt::setTreeDumpExtension({});
-    ToolsTest::TearDown();
-  }
   Json state() const {
     Json doc = rt::dumpTree(*stage);
     EXPECT_TRUE(doc.contains("engine"));

@@ -154,10 +154,10 @@ TEST(HairEngine, UndoKeepsTwentySnapshotsAndRestoresMoodAndStrands) {
   }
   ASSERT_EQ(e._undoBuffer.size(), 20u);
   std::string moodBefore = e._undoBuffer.back()._mood;
-  rt::SoundLibrary::instance().forgetStartedChannels();
+  rt::sounds().forgetStartedChannels();
   e.undo();
   EXPECT_EQ(e._currentMood, moodBefore);
-  for (const auto& id : rt::SoundLibrary::instance().startedIds()) EXPECT_EQ(id.find("s_client"), std::string::npos);
+  for (const auto& id : rt::sounds().startedIds()) EXPECT_EQ(id.find("s_client"), std::string::npos);
   for (int i = 0; i < 19; ++i) e.undo();
   EXPECT_EQ(e._undoBuffer.size(), 0u);
   EXPECT_EQ(e.getChildByName("_undoBtn")->alpha(), 0.5);
@@ -237,13 +237,13 @@ TEST(HairEngine, FirstChangingStrokeGetsAReaction) {
   EngineWorld w(1, "_gameEngine", 9);
   auto& e = *w.engine;
   w.pick("scissors");
-  rt::SoundLibrary::instance().forgetStartedChannels();
+  rt::sounds().forgetStartedChannels();
   std::vector<rt::Point> path;
   for (double x = -300; x <= 300; x += 30) path.push_back(w.stageOf({x, 220}));
   w.stroke(path);
   EXPECT_GT(e._moodDistance, 0);
   bool voice = false;
-  for (const auto& id : rt::SoundLibrary::instance().startedIds()) voice |= id.rfind("s_client1_", 0) == 0;
+  for (const auto& id : rt::sounds().startedIds()) voice |= id.rfind("s_client1_", 0) == 0;
   // A drawn mood other than the one shown speaks, unless it is "neutral".
   EXPECT_EQ(voice, e._currentMood != "happy" && e._currentMood != "neutral") << e._currentMood;
 }

@@ -14,7 +14,7 @@ struct Game {
     rt::setTraceToStderr(false);
     testgame::loadGameArt();
     Main::registerClasses();
-    root = std::dynamic_pointer_cast<Main>(rt::SymbolLibrary::instance().create("Main"));
+    root = std::dynamic_pointer_cast<Main>(rt::symbols().create("Main"));
     root->_skipSelection = skipSelection;
     stage->addChild(root);
     if (std::string(language) != "en") root->_ozzleAPI->setLanguage(language);

@@ -9,7 +9,7 @@
 namespace testgame {
 
 inline void registerStandInSettingsArt() {
-  auto& lib = rt::SymbolLibrary::instance();
+  auto& lib = rt::symbols();
   for (const char* name : {"GameSettings_EmbedPreloader", "GameSettings_EmbedCredits", "GameSettings_EmbedButtonLogo",
                            "GameSettings_EmbedIngameLogo", "GameSettings_EmbedButtonAssets",
                            "GameSettings_EmbedWindowAssets", "GameSettings_EmbedConsoleButton"})

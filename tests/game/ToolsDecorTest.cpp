@@ -393,7 +393,7 @@ TEST(EffectsArtwork, TintedParticlesAreGreysAndStampsHaveSeveralPictures) {
     }
   }
   rt::loadArtLibrary(rt::defaultArtDir());
-  auto stamps = rt::SymbolLibrary::instance().create("HairSparklesClip");
+  auto stamps = rt::symbols().create("HairSparklesClip");
   ASSERT_GE(stamps->totalFrames(), 3);
   for (int f = 1; f <= stamps->totalFrames(); ++f) {
     stamps->gotoAndStop(f);

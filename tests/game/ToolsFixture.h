@@ -31,25 +31,22 @@ class TestGameRoot : public GameRoot {
 /// The engine in play, with helpers that speak head space.
 class ToolsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // Loaded for every suite: other suites of this program register stand-ins under the same names.
+  void SetUp() override {
     rt::setTraceToStderr(false);
     testgame::registerStandInSettingsArt();
     rt::loadArtLibrary(rt::defaultArtDir());
-    rt::SoundLibrary::instance().loadDir(rt::SoundLibrary::defaultDir());
+    rt::sounds().loadDir(rt::SoundLibrary::defaultDir());
     HairEngine::registerClasses();
-  }
-  void SetUp() override {
     rt::Random::seed(seed());
     root = std::make_shared<TestGameRoot>();
     root->_ozzleAPI = makeGameFacade(*root);
     root->addChild(root->_ozzleAPI);
     root->_selectedClient = clientId();
     stage->addChild(root);
-    engine = rt::SymbolLibrary::instance().create<HairEngine>("HairEngine");
+    engine = rt::symbols().create<HairEngine>("HairEngine");
     engine->setName("_gameEngine");
     root->addChild(engine);
-    rt::SoundLibrary::instance().forgetStartedChannels();
+    rt::sounds().forgetStartedChannels();
   }
   void TearDown() override { stage->removeChild(root); }
   virtual uint64_t seed() const { return 7; }
@@ -95,12 +92,12 @@ class ToolsTest : public ::testing::Test {
   /// Sound starts since the last call, by id without the version number.
   std::map<std::string, int> takeSounds() {
     std::map<std::string, int> out;
-    for (std::string id : rt::SoundLibrary::instance().startedIds()) {
+    for (std::string id : rt::sounds().startedIds()) {
       if (id.rfind("s_client", 0) != 0)
         while (!id.empty() && std::isdigit(static_cast<unsigned char>(id.back()))) id.pop_back();
       out[id]++;
     }
-    rt::SoundLibrary::instance().forgetStartedChannels();
+    rt::sounds().forgetStartedChannels();
     return out;
   }
   std::vector<std::shared_ptr<HairObject>> strandsUnderSquare(const rt::Point& p, double half) const {

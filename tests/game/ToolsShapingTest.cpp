@@ -300,12 +300,12 @@ TEST_F(StylerTest, TheMixerHasAChannelForEverySoundOfALongStrokeOfTheBusiestTool
     std::set<std::string> loops;
     int peak = 0, tick = 0;
     auto count = [&] {
-      for (const std::string& id : rt::SoundLibrary::instance().startedIds()) {
-        const double length = rt::SoundLibrary::instance().create(id)->lengthMs();
+      for (const std::string& id : rt::sounds().startedIds()) {
+        const double length = rt::sounds().create(id)->lengthMs();
         if (id.find("_loop") != std::string::npos || id == "s_music") loops.insert(id);
         else endsAt.push_back(tick + length / msPerTick);
       }
-      rt::SoundLibrary::instance().forgetStartedChannels();
+      rt::sounds().forgetStartedChannels();
       std::erase_if(endsAt, [&](double end) { return end <= tick; });
       peak = std::max(peak, static_cast<int>(endsAt.size() + loops.size()));
       ++tick;

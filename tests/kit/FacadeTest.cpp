@@ -10,10 +10,7 @@ namespace {
 
 class FacadeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    rt::setTraceToStderr(false);
-    rt::clearTraceLog();
-  }
+  void SetUp() override { rt::setTraceToStderr(false); }
   testkit::KitWorld world;
 };
 
@@ -135,7 +132,7 @@ TEST_F(FacadeTest, TrackerDataAndEvents) {
 }
 
 TEST(MiscUtils, CloneClipCopiesTheLookButNotChildrenOrFrame) {
-  auto& lib = rt::SymbolLibrary::instance();
+  auto& lib = rt::symbols();
   auto def = std::make_shared<rt::TimelineDef>();
   def->totalFrames = 3;
   lib.registerTimeline("Test_Clonable", def);

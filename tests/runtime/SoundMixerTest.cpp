@@ -11,21 +11,23 @@ namespace {
 // library decodes, and channels keep their volume, start position and repeat rules.
 class SoundMixer : public ::testing::Test {
  protected:
+  // The device is the process's; the library is each test's runtime's.
   static void SetUpTestSuite() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    rt::setTraceToStderr(false);
     ASSERT_TRUE(rt::Audio::open());
-    rt::SoundLibrary::instance().clear();
-    rt::SoundLibrary::instance().loadDir(rt::SoundLibrary::defaultDir());
   }
   static void TearDownTestSuite() { rt::Audio::close(); }
+  void SetUp() override {
+    rt::setTraceToStderr(false);
+    rt::sounds().loadDir(rt::SoundLibrary::defaultDir());
+  }
 };
 
 TEST_F(SoundMixer, EverySoundOfTheLibraryPlaysOnARealChannel) {
-  auto ids = rt::SoundLibrary::instance().ids();
+  auto ids = rt::sounds().ids();
   ASSERT_GE(ids.size(), 42u);
   for (const auto& id : ids) {
-    auto sound = rt::SoundLibrary::instance().create(id);
+    auto sound = rt::sounds().create(id);
     EXPECT_GT(sound->lengthMs(), 50) << id;
     auto ch = sound->play(0, 0, 0.7);
     EXPECT_TRUE(ch->playing()) << id;
@@ -36,7 +38,7 @@ TEST_F(SoundMixer, EverySoundOfTheLibraryPlaysOnARealChannel) {
 }
 
 TEST_F(SoundMixer, LoopsAtAnOffsetKeepPlayingAndTakeVolumes) {
-  auto music = rt::SoundLibrary::instance().create("s_music");
+  auto music = rt::sounds().create("s_music");
   ASSERT_GT(music->lengthMs(), 25000);
   auto ch = music->play(1500, 99999, 1);
   EXPECT_TRUE(ch->playing());
@@ -56,7 +58,7 @@ TEST_F(SoundMixer, LoopsAtAnOffsetKeepPlayingAndTakeVolumes) {
 
 TEST_F(SoundMixer, UnknownIdNamesItself) {
   try {
-    rt::SoundLibrary::instance().create("s_nothing7");
+    rt::sounds().create("s_nothing7");
     FAIL();
   } catch (const std::invalid_argument& e) {
     EXPECT_NE(std::string(e.what()).find("s_nothing7"), std::string::npos);
@@ -66,7 +68,7 @@ TEST_F(SoundMixer, UnknownIdNamesItself) {
 }  // namespace
 
 TEST_F(SoundMixer, AFullMixerSaysSoOncePerSound) {
-  auto& lib = rt::SoundLibrary::instance();
+  auto& lib = rt::sounds();
   std::vector<std::shared_ptr<rt::SoundChannel>> held;
   for (int i = 0; i < rt::Audio::channelCount(); ++i) held.push_back(lib.create("s_music")->play(0, 99999, 0));
   rt::clearTraceLog();

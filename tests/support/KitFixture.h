@@ -24,7 +24,7 @@ inline constexpr const char* PRELOADER = "StandIn_Preloader";
 inline constexpr const char* CREDITS = "StandIn_Credits";
 
 inline void registerStandInKitArt() {
-  auto& lib = rt::SymbolLibrary::instance();
+  auto& lib = rt::symbols();
   for (const char* name : {BUTTON_SKIN, WINDOW_SKIN, TOOLBAR_BUTTON, RIBBON_LOGO, BUTTON_LOGO, PRELOADER, CREDITS})
     if (!lib.has(name)) lib.registerTimeline(name, std::make_shared<rt::TimelineDef>());
 }
@@ -63,7 +63,7 @@ inline std::shared_ptr<LanguageBook> makeBook(const std::string& code) {
 /// A made-up game's settings, its artwork made from the stand-in symbols as they stand now.
 inline std::shared_ptr<KitSettings> makeSettings() {
   registerStandInKitArt();
-  auto& lib = rt::SymbolLibrary::instance();
+  auto& lib = rt::symbols();
   auto s = std::make_shared<KitSettings>();
   s->_gameSize = "720x480";
   s->_language = "en";

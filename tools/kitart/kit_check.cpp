@@ -12,6 +12,7 @@
 #include "runtime/assets/Preview.h"
 #include "runtime/assets/SvgLoader.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/render/Renderer.h"
@@ -53,7 +54,7 @@ void needLabels(const Clip& c, const std::vector<std::string>& labels, const std
 
 Clip make(const std::string& name) {
   try {
-    return SymbolLibrary::instance().create(name);
+    return symbols().create(name);
   } catch (const std::exception& e) {
     fault(std::string("cannot make ") + name + ": " + e.what());
     return nullptr;
@@ -221,7 +222,7 @@ void checkSymbols() {
 /// Every frame of every kit symbol, through the team's previewer (one picture per label).
 void visitEveryFrame(const std::string& dir) {
   int pictures = 0;
-  for (const auto& name : SymbolLibrary::instance().names()) {
+  for (const auto& name : symbols().names()) {
     if (!name.starts_with("GameSettings_Embed") && !name.starts_with("Kit_")) continue;
     auto clip = make(name);
     if (!clip) continue;
@@ -417,6 +418,7 @@ void sceneLogoAnimation(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Runtime runtime;
   std::string src = SNIP_SOURCE_DIR;
   std::string out = argc > 1 ? argv[1] : "/tmp/kitart";
   std::filesystem::create_directories(out);
@@ -425,7 +427,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     // Another file of the library may be half-done; the kit's file stands on its own.
     std::printf("the whole library was refused (%s); loading kit.svg alone\n", e.what());
-    SymbolLibrary::instance().clear();
+    symbols().clear();
     try {
       loadSvgFile(src + "/assets/art/kit.svg");
     } catch (const std::exception& e2) {

@@ -14,6 +14,7 @@
 #include "kit/components/Window.h"
 #include "runtime/assets/SvgLoader.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Renderer.h"
 
@@ -59,13 +60,14 @@ void logo(World& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  rt::Runtime runtime;
   std::string out = argc > 1 ? argv[1] : "/tmp/kitart";
   const std::string art = std::string(SNIP_SOURCE_DIR) + "/assets/art";
   try {
     rt::loadArtLibrary(art);
   } catch (const std::exception& e) {
     std::printf("the whole library was refused (%s); loading kit.svg alone\n", e.what());
-    rt::SymbolLibrary::instance().clear();
+    rt::symbols().clear();
     rt::loadSvgFile(art + "/kit.svg");
   }
   {

@@ -83,7 +83,7 @@ void Button::layoutNinePieces(rt::DisplayObjectContainer& skin, double w, double
 std::shared_ptr<rt::MovieClip> Button::makeSkin(rt::DisplayObject& from, const std::optional<std::string>& assets,
                                                 Clip KitSettings::*global, const char* who) {
   try {
-    if (assets && *assets != "global") return rt::SymbolLibrary::instance().create(*assets);
+    if (assets && *assets != "global") return rt::symbols().create(*assets);
     OzzleAPI* api = KitRoot::api(from);
     if (!api) throw std::logic_error("no facade on the root clip");
     const Clip& art = (*api->_settings).*global;

@@ -95,7 +95,7 @@ void Console::resetConsole(const ConsoleOptions& o) {
   for (const std::string& name : splitNames(_options._buttons.value_or(""))) {
     std::shared_ptr<rt::MovieClip> button;
     try {
-      button = rt::SymbolLibrary::instance().create(_buttonClass);
+      button = rt::symbols().create(_buttonClass);
     } catch (const std::exception& e) {
       rt::trace("Console:", e.what());
       continue;

@@ -72,7 +72,7 @@ std::shared_ptr<rt::SoundChannel> Deejay::playSound(rt::DisplayObject& root, Loo
     picked = v;
     *o._soundID += std::to_string(v);
   }
-  auto sound = rt::SoundLibrary::instance().create(*o._soundID);
+  auto sound = rt::sounds().create(*o._soundID);
   if (!o._volume) o._volume = 1;
   if (!o._offset) o._offset = 0;
   if (!o._repeat) o._repeat = 0;

@@ -3,7 +3,7 @@
 #include "runtime/display/MovieClip.h"
 
 std::shared_ptr<rt::MovieClip> MiscUtils::cloneClip(const rt::DisplayObject& source) {
-  auto copy = rt::SymbolLibrary::instance().create(source.className());
+  auto copy = rt::symbols().create(source.className());
   copy->setPosition(source.x(), source.y());
   copy->setScaleX(source.scaleX());
   copy->setScaleY(source.scaleY());

@@ -33,7 +33,7 @@ void addSymbolPreview(Stage& stage, const std::string& symbolAndFrame) {
   size_t colon = symbolAndFrame.find(':');
   std::string symbol = symbolAndFrame.substr(0, colon);
   std::string frame = colon == std::string::npos ? "" : symbolAndFrame.substr(colon + 1);
-  SymbolLibrary& lib = SymbolLibrary::instance();
+  SymbolLibrary& lib = symbols();
   if (!lib.has(symbol)) throw AssetError("preview: no library symbol named '" + symbol + "'");
   auto clip = lib.create(symbol);
   if (frame.empty()) {

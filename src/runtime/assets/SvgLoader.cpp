@@ -20,6 +20,7 @@
 #include "runtime/assets/SvgScanner.h"
 #include "runtime/assets/SvgStyle.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/Runtime.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
 
@@ -59,13 +60,14 @@ struct Registered {
   std::vector<std::string> targets;
   double cost = 1;  // display objects of one instance, at most
 };
-std::map<std::string, Registered>& registry() {
-  static std::map<std::string, Registered> r;
-  return r;
-}
+/// The registrations of the current runtime's library (a service of the runtime).
+struct LoaderRegistry {
+  std::map<std::string, Registered> entries;
+};
+std::map<std::string, Registered>& registry() { return Runtime::current().service<LoaderRegistry>().entries; }
 const Registered* liveRegistration(const std::string& id) {
   auto it = registry().find(id);
-  if (it == registry().end() || SymbolLibrary::instance().timeline(id) != it->second.def) return nullptr;
+  if (it == registry().end() || symbols().timeline(id) != it->second.def) return nullptr;
   return &it->second;
 }
 
@@ -485,7 +487,7 @@ class FileReader {
         p.make = [href = item.href]() -> std::shared_ptr<DisplayObject> {
           // Made on entering the frame, so classes registered after loading are honoured.
           try {
-            return SymbolLibrary::instance().create(href);
+            return symbols().create(href);
           } catch (const std::exception& e) {
             trace("artwork:", e.what());
             return nullptr;
@@ -775,7 +777,7 @@ class FileReader {
 
 /// Checks a batch of symbols against itself and the library, then registers it.
 void commit(std::vector<LoadedSymbol>& batch) {
-  SymbolLibrary& lib = SymbolLibrary::instance();
+  SymbolLibrary& lib = symbols();
   // Forget what the library no longer holds (it was cleared or replaced by code).
   for (auto it = registry().begin(); it != registry().end();)
     it = liveRegistration(it->first) ? std::next(it) : registry().erase(it);

@@ -11,7 +11,7 @@
 
 namespace rt {
 
-/// Loads every *.svg in `dir` (sorted by name) into SymbolLibrary::instance(). Throws
+/// Loads every *.svg in `dir` (sorted by name) into the current runtime's symbols(). Throws
 /// AssetError naming file, symbol and element (with its line) on the first fault; nothing is
 /// registered then.
 void loadArtLibrary(const std::string& dir);

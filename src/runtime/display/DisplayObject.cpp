@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Runtime.h"
 #include "runtime/display/Stage.h"
 
 namespace rt {
@@ -13,7 +14,7 @@ namespace rt {
 DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() {
-  if (hasEventListener(EventType::ENTER_FRAME)) Stage::registerTicker(this, false);
+  if (_tickRuntime) _tickRuntime->registerTicker(this, false);
   if (auto m = _mask.lock()) m->_maskUsers--;
   for (DisplayObserver* w : std::exchange(_observers, {})) w->objectDestroyed(*this);
 }
@@ -265,12 +266,26 @@ void DisplayObject::dispatchEvent(const std::string& type, bool bubbles) {
 }
 
 void DisplayObject::listenersChanged(const std::string& type, bool hasAny) {
-  if (type == EventType::ENTER_FRAME) Stage::registerTicker(this, hasAny);
+  if (type != EventType::ENTER_FRAME) return;
+  if (hasAny) {
+    // On a stage, the stage's runtime ticks it; on none, the runtime current now.
+    _tickRuntime = _stage ? &_stage->runtime() : &Runtime::current();
+    _tickRuntime->registerTicker(this, true);
+  } else if (_tickRuntime) {
+    _tickRuntime->registerTicker(this, false);
+    _tickRuntime = nullptr;
+  }
 }
 
 void DisplayObject::setStage(Stage* s) {
   if (_stage == s) return;
   if (!s) return leaveStage({});
+  if (_tickRuntime && _tickRuntime != &s->runtime()) {
+    // Made under another runtime: the stage's runtime ticks it from now on.
+    _tickRuntime->registerTicker(this, false);
+    _tickRuntime = &s->runtime();
+    _tickRuntime->registerTicker(this, true);
+  }
   _stage = s;
   s->markDirty(this);
   Event e(EventType::ADDED_TO_STAGE);

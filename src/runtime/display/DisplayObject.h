@@ -14,6 +14,7 @@
 namespace rt {
 
 class DisplayObjectContainer;
+class Runtime;
 class Stage;
 
 struct DropShadowFilter {
@@ -170,6 +171,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   /// that moved the object under another on-stage parent makes it join again.
   void leaveStage(const std::function<void()>& leaveChildren);
   friend class DisplayObjectContainer;
+  friend class Runtime;
   friend class Stage;
 
  private:
@@ -189,6 +191,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   std::weak_ptr<DisplayObjectContainer> _parent;
   DisplayObjectContainer* _parentRaw = nullptr;
   Stage* _stage = nullptr;
+  Runtime* _tickRuntime = nullptr;  // the runtime whose tick list holds this object, if any
   std::unique_ptr<Graphics> _graphics;
   uint64_t _subtreeVersion = 1;
   uint64_t _dirtyGeneration = 0;  // the stage's list generation this object was last put on

@@ -4,8 +4,6 @@
 
 namespace rt {
 
-uint64_t EventDispatcher::_nextAnonymous = 1;
-
 void EventDispatcher::addEventListener(const std::string& type, ListenerKey key, Listener fn) {
   for (const auto& e : _listeners)
     if (!e.removed && e.type == type && e.key == key) return;
@@ -15,7 +13,9 @@ void EventDispatcher::addEventListener(const std::string& type, ListenerKey key,
 }
 
 ListenerKey EventDispatcher::addEventListener(const std::string& type, Listener fn) {
-  ListenerKey key{nullptr, "#" + std::to_string(_nextAnonymous++)};
+  // Owned by this dispatcher's counter, an address no member listener's object can have, so
+  // the key matches no listener of another dispatcher and no member listener.
+  ListenerKey key{&_nextAnonymous, "#" + std::to_string(_nextAnonymous++)};
   addEventListener(type, key, std::move(fn));
   return key;
 }

@@ -65,7 +65,8 @@ struct Event {
 using Listener = std::function<void(Event&)>;
 
 /// Identity of a listener, so the same one is not added twice and can be removed.
-/// Lambdas get a fresh id each; member listeners are keyed by object and method.
+/// Lambdas get a fresh id each (of their dispatcher); member listeners are keyed by object
+/// and method.
 struct ListenerKey {
   const void* owner = nullptr;
   std::string method;  // bytes of the member pointer, or a caller-chosen tag
@@ -117,7 +118,7 @@ class EventDispatcher {
     bool removed = false;
   };
   std::vector<Entry> _listeners;
-  static uint64_t _nextAnonymous;
+  uint64_t _nextAnonymous = 1;  // keys of anonymous listeners are unique per dispatcher
 };
 
 }  // namespace rt

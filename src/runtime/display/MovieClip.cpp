@@ -220,11 +220,6 @@ std::map<std::string, std::string> MovieClip::dumpFields() const { return {}; }
 
 // --- library ---------------------------------------------------------------------------------
 
-SymbolLibrary& SymbolLibrary::instance() {
-  static SymbolLibrary lib;
-  return lib;
-}
-
 void SymbolLibrary::registerTimeline(const std::string& name, std::shared_ptr<const TimelineDef> def) {
   _timelines[name] = std::move(def);
 }

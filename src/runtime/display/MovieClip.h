@@ -109,7 +109,6 @@ class MovieClip : public Sprite {
 class SymbolLibrary {
  public:
   using Factory = std::function<std::shared_ptr<MovieClip>()>;
-  static SymbolLibrary& instance();
 
   void registerTimeline(const std::string& name, std::shared_ptr<const TimelineDef> def);
   /// Instances of `name` are made by `factory` (a subclass) and then given the timeline.
@@ -133,5 +132,9 @@ class SymbolLibrary {
   std::map<std::string, std::shared_ptr<const TimelineDef>> _timelines;
   std::map<std::string, Factory> _classes;
 };
+
+/// The current runtime's symbol library (Runtime::current().symbols()); throws
+/// std::logic_error when no runtime is live.
+SymbolLibrary& symbols();
 
 }  // namespace rt

@@ -2,30 +2,28 @@
 
 #include <cmath>
 
+#include "runtime/display/Runtime.h"
+
 namespace rt {
 
-uint64_t Random::_seed = 20261222;
-
-std::mt19937_64& Random::engine() {
-  static std::mt19937_64 e(_seed);
-  return e;
-}
-
-void Random::seed(uint64_t s) {
+void RandomSource::seed(uint64_t s) {
   _seed = s;
-  engine().seed(s);
+  _engine.seed(s);
 }
 
-double Random::next() {
+double RandomSource::next() {
   // 53 random bits: exact in a double and never 1.
-  return static_cast<double>(engine()() >> 11) * (1.0 / 9007199254740992.0);
+  return static_cast<double>(_engine() >> 11) * (1.0 / 9007199254740992.0);
 }
 
-size_t Random::pick(size_t count) {
+size_t RandomSource::pick(size_t count) {
   if (count == 0) return 0;
   return static_cast<size_t>(std::floor(next() * static_cast<double>(count)));
 }
 
-uint64_t Random::currentSeed() { return _seed; }
+void Random::seed(uint64_t s) { Runtime::current().random().seed(s); }
+double Random::next() { return Runtime::current().random().next(); }
+size_t Random::pick(size_t count) { return Runtime::current().random().pick(count); }
+uint64_t Random::currentSeed() { return Runtime::current().random().currentSeed(); }
 
 }  // namespace rt

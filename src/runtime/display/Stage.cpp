@@ -6,38 +6,24 @@
 #include <utility>
 
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/Runtime.h"
 
 namespace rt {
 
-namespace {
-// Objects with tick listeners, in registration order. Raw pointers are safe: an object
-// leaves the list in its destructor.
-std::vector<DisplayObject*>& tickers() {
-  static std::vector<DisplayObject*> list;
-  return list;
-}
-// Never reused, so an object's stamp cannot match a later list or another stage's.
-uint64_t freshDirtyGeneration() {
-  static uint64_t last = 0;
-  return ++last;
-}
-}  // namespace
-
-void Stage::registerTicker(DisplayObject* o, bool on) {
-  auto& list = tickers();
-  auto it = std::find(list.begin(), list.end(), o);
-  if (on && it == list.end()) list.push_back(o);
-  if (!on && it != list.end()) *it = nullptr;  // compacted after the walk
-}
-
 Stage::Stage(int width, int height, double frameRate)
-    : _width(width), _height(height), _frameRate(frameRate), _dirtyGeneration(freshDirtyGeneration()) {
+    : _runtime(Runtime::current()),
+      _runtimeFrame(_runtime.frameCount()),
+      _width(width),
+      _height(height),
+      _frameRate(frameRate),
+      _dirtyGeneration(_runtime.freshDirtyGeneration()) {
+  ++_runtime._stageCount;
   setClassName("Stage");
   setName("stage");
   _stage = this;
 }
 
-Stage::~Stage() = default;
+Stage::~Stage() { --_runtime._stageCount; }
 
 std::shared_ptr<Stage> Stage::create(int width, int height, double frameRate) {
   return std::make_shared<Stage>(width, height, frameRate);
@@ -84,6 +70,7 @@ void Stage::queueActivation(bool active) {
 }
 
 void Stage::processInput() {
+  Runtime::Scope scope(_runtime);
   while (!_input.empty()) {
     QueuedInput in = _input.front();
     _input.pop_front();
@@ -299,21 +286,10 @@ void Stage::advanceTimelines() {
 }
 
 void Stage::tick() {
+  Runtime::Scope scope(_runtime);
   processInput();
   advanceTimelines();
-  {
-    auto& list = tickers();
-    // Objects that start listening during this walk get their first tick next time.
-    size_t n = list.size();
-    for (size_t i = 0; i < n && i < list.size(); ++i) {
-      DisplayObject* o = list[i];
-      if (!o || (o->stage() && o->stage() != this)) continue;
-      auto keep = o->shared_from_this();
-      Event e(EventType::ENTER_FRAME);
-      keep->dispatchEvent(e);
-    }
-    std::erase(list, nullptr);
-  }
+  _runtime.tickListeners(*this);
   ++_tickCount;
   double now = timeMs();
   // Due timers in the order they are due; a timer set by a timer waits for the next tick.
@@ -346,7 +322,7 @@ void Stage::markDirty(DisplayObject* o) {
   if (_dirty.size() > 4096) {
     _allDirty = true;
     _dirty.clear();
-    _dirtyGeneration = freshDirtyGeneration();
+    _dirtyGeneration = _runtime.freshDirtyGeneration();
     return;
   }
   o->_dirtyGeneration = _dirtyGeneration;
@@ -358,7 +334,7 @@ void Stage::addDirtyRect(const Rect& r) {
 }
 
 std::vector<std::weak_ptr<DisplayObject>> Stage::takeDirtyObjects() {
-  _dirtyGeneration = freshDirtyGeneration();
+  _dirtyGeneration = _runtime.freshDirtyGeneration();
   return std::exchange(_dirty, {});
 }
 std::vector<Rect> Stage::takeDirtyRects() { return std::exchange(_dirtyRects, {}); }

@@ -8,6 +8,8 @@
 
 namespace rt {
 
+class Runtime;
+
 enum class StageQuality : uint8_t { Low, Medium, High, Best };
 
 class Stage : public DisplayObjectContainer {
@@ -16,12 +18,15 @@ class Stage : public DisplayObjectContainer {
   static constexpr int DEFAULT_WIDTH = 720, DEFAULT_HEIGHT = 480;
   static constexpr double DEFAULT_FRAME_RATE = 30;
 
-  /// A stage of `width` × `height` logical pixels ticking `frameRate` times a second.
+  /// A stage of `width` × `height` logical pixels ticking `frameRate` times a second, owned
+  /// by the runtime current now (which must outlive it).
   explicit Stage(int width = DEFAULT_WIDTH, int height = DEFAULT_HEIGHT, double frameRate = DEFAULT_FRAME_RATE);
   ~Stage() override;
   static std::shared_ptr<Stage> create(int width = DEFAULT_WIDTH, int height = DEFAULT_HEIGHT,
                                        double frameRate = DEFAULT_FRAME_RATE);
 
+  /// The runtime this stage belongs to: its tick list, and current while the stage ticks.
+  Runtime& runtime() const { return _runtime; }
   int stageWidth() const { return _width; }
   int stageHeight() const { return _height; }
   double frameRate() const { return _frameRate; }
@@ -83,8 +88,6 @@ class Stage : public DisplayObjectContainer {
   std::vector<Rect> takeDirtyRects();
   void clearAllDirty() { _allDirty = false; }
 
-  /// Objects with tick listeners, in the order they asked; the tick walks this list.
-  static void registerTicker(DisplayObject* o, bool on);
 
  private:
   struct QueuedInput {
@@ -104,6 +107,9 @@ class Stage : public DisplayObjectContainer {
   void updateOver(const std::shared_ptr<DisplayObject>& target);
   void advanceTimelines();
 
+  friend class Runtime;
+  Runtime& _runtime;
+  uint64_t _runtimeFrame;  // the runtime frame of this stage's latest tick (or of its creation)
   int _width, _height;
   std::string _loaderURL = "app:/snip-and-style";
   double _frameRate;
@@ -117,7 +123,7 @@ class Stage : public DisplayObjectContainer {
   std::vector<Timer> _timers;
   int _nextTimer = 1;
   std::vector<std::weak_ptr<DisplayObject>> _dirty;
-  uint64_t _dirtyGeneration;  // unique per list handed out, across all stages
+  uint64_t _dirtyGeneration;  // unique per list handed out, across the runtime's stages
   std::vector<Rect> _dirtyRects;
   bool _allDirty = true;
 };

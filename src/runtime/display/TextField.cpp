@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "runtime/display/HtmlText.h"
+#include "runtime/display/Runtime.h"
 #include "runtime/display/TextLayout.h"
 #include "runtime/display/Utf8.h"
 
@@ -17,20 +18,8 @@ namespace {
 
 constexpr double GUTTER = 2;  // px between the box and the text on each side
 
-std::function<std::string()> g_clipboardGet;
-std::function<void(const std::string&)> g_clipboardSet;
-
-std::string& memoryClipboard() {
-  static std::string clip;
-  return clip;
-}
-
-std::string clipboardText() { return g_clipboardGet ? g_clipboardGet() : memoryClipboard(); }
-
-void setClipboardText(const std::string& s) {
-  if (g_clipboardSet) g_clipboardSet(s);
-  else memoryClipboard() = s;
-}
+std::string clipboardText() { return Runtime::current().clipboard().text(); }
+void setClipboardText(const std::string& s) { Runtime::current().clipboard().setText(s); }
 
 std::string joinRuns(const std::vector<TextRun>& runs) {
   std::string out;
@@ -327,11 +316,6 @@ void TextField::handleKey(int keyCode, uint32_t charCode, bool ctrl, bool shift)
   }
   invalidate();
   if (_text != before) dispatchEvent(EventType::CHANGE, true);
-}
-
-void TextField::setClipboardHooks(std::function<std::string()> get, std::function<void(const std::string&)> set) {
-  g_clipboardGet = std::move(get);
-  g_clipboardSet = std::move(set);
 }
 
 Rect TextField::contentBounds(bool) const { return {0, 0, _boxW, _boxH}; }

@@ -109,11 +109,9 @@ class TextField : public DisplayObject {
   /// Replaces the selection with text, as typing or pasting does.
   void replaceSelectedText(const std::string& t);
   /// One key press: printable characters, backspace, delete, arrows, home/end, and
-  /// ctrl+A / ctrl+C / ctrl+V / ctrl+X through the clipboard hooks.
+  /// ctrl+A / ctrl+C / ctrl+V / ctrl+X through the current runtime's clipboard (the shell's
+  /// hooks: SDL's in the window; an in-memory one headless).
   void handleKey(int keyCode, uint32_t charCode, bool ctrl, bool shift);
-
-  /// The clipboard, provided by the shell (SDL's in the window; an in-memory one headless).
-  static void setClipboardHooks(std::function<std::string()> get, std::function<void(const std::string&)> set);
 
   Rect contentBounds(bool withStrokes) const override;
   bool hitTestContent(double lx, double ly) const override;

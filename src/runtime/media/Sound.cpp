@@ -13,11 +13,14 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "runtime/display/Runtime.h"
 #include "runtime/display/Trace.h"
 
 namespace rt {
 
 namespace {
+// The device's state is the process's, not a runtime's: SDL_mixer opens one device per
+// process and its mixing channels are shared by everything that plays.
 bool deviceOpen = false;
 double masterVolume = 1;
 // The curler and the straightener play a short sound for every strand they change: a
@@ -107,12 +110,12 @@ std::shared_ptr<SoundChannel> Sound::play(double startMs, int repeats, double vo
         owners[mix] = ch;
         ch->_mixChannel = mix;
         Mix_Volume(mix, static_cast<int>(ch->_volume * masterVolume * MIX_MAX_VOLUME + 0.5));
-      } else if (SoundLibrary::instance()._noChannelReported.insert(_id).second) {
+      } else if (sounds()._noChannelReported.insert(_id).second) {
         trace("No free sound channel for", _id, "(said once per sound)");
       }
     }
   }
-  auto& lib = SoundLibrary::instance();
+  auto& lib = sounds();
   std::erase_if(lib._started, [](const std::weak_ptr<SoundChannel>& w) { return w.expired(); });
   lib._started.push_back(ch);
   lib._startedIds.push_back(_id);
@@ -124,10 +127,7 @@ double Sound::lengthMs() const { return _data ? _data->lengthMs : 0; }
 
 // --- library ----------------------------------------------------------------------------------
 
-SoundLibrary& SoundLibrary::instance() {
-  static SoundLibrary lib;
-  return lib;
-}
+SoundLibrary& sounds() { return Runtime::current().service<SoundLibrary>(); }
 
 void SoundLibrary::loadDir(const std::string& dir) {
   namespace fs = std::filesystem;

@@ -53,9 +53,9 @@ class Sound {
   std::string _id;
 };
 
+/// The sounds of a runtime by id (a service of the runtime: see sounds()).
 class SoundLibrary {
  public:
-  static SoundLibrary& instance();
   /// Registers every sound file (*.ogg, *.wav) of `dir` under its file name without the
   /// extension; the samples are decoded only when an audio device is open.
   void loadDir(const std::string& dir);
@@ -87,6 +87,10 @@ class SoundLibrary {
   // strand would otherwise write the same line hundreds of times a stroke.
   std::set<std::string> _noChannelReported;
 };
+
+/// The current runtime's sound library, made on first use and destroyed with the runtime;
+/// throws std::logic_error when no runtime is live.
+SoundLibrary& sounds();
 
 /// The audio device. Opened by the window shell; when it cannot open (no device), every
 /// channel is silent and the game goes on.

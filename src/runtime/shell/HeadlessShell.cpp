@@ -11,7 +11,6 @@
 
 #include "runtime/display/Random.h"
 #include "runtime/display/Stage.h"
-#include "runtime/display/TextField.h"
 #include "runtime/shell/ShellOutputs.h"
 
 namespace rt {
@@ -28,8 +27,6 @@ uint64_t HeadlessShell::tickTarget() const {
 uint64_t HeadlessShell::seed() const { return chooseSeed(_options.seed, _replay, DEFAULT_HEADLESS_SEED); }
 
 int HeadlessShell::run(const SceneBuilder& build) {
-  // No desktop clipboard here: text fields fall back to their in-memory one.
-  TextField::setClipboardHooks(nullptr, nullptr);
   Random::seed(seed());
   _stage = Stage::create();
   if (build) build(*_stage);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
@@ -11,10 +12,11 @@ namespace rt {
 
 namespace {
 
-TreeDumpExtension& extension() {
-  static TreeDumpExtension e;
-  return e;
-}
+/// The current runtime's one extension (a service of the runtime).
+struct TreeDumpExtensionSlot {
+  TreeDumpExtension extension;
+};
+TreeDumpExtension& extension(Runtime& runtime) { return runtime.service<TreeDumpExtensionSlot>().extension; }
 
 double rounded(double v) {
   double r = std::round(v * 1000.0) / 1000.0;
@@ -23,7 +25,7 @@ double rounded(double v) {
 
 }  // namespace
 
-void setTreeDumpExtension(TreeDumpExtension e) { extension() = std::move(e); }
+void setTreeDumpExtension(TreeDumpExtension e) { extension(Runtime::current()) = std::move(e); }
 
 nlohmann::ordered_json dumpNode(const DisplayObject& o) {
   nlohmann::ordered_json n;
@@ -61,7 +63,7 @@ nlohmann::ordered_json dumpTree(const Stage& stage) {
   doc["tick"] = stage.tickCount();
   doc["stage"] = {{"width", stage.stageWidth()}, {"height", stage.stageHeight()}};
   doc["tree"] = dumpNode(stage);
-  if (const auto& e = extension()) {
+  if (const auto& e = extension(stage.runtime())) {
     // A failing extension costs its keys, never the dump.
     try {
       e(doc, stage);

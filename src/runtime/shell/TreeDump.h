@@ -35,7 +35,8 @@ class Stage;
 
 /// Adds keys to a dump document after the tree: gets the document and the stage dumped.
 using TreeDumpExtension = std::function<void(nlohmann::ordered_json& doc, const Stage& stage)>;
-/// Replaces the one extension of every later dump (an empty function removes it).
+/// Replaces the one extension of every later dump in the current runtime (an empty function
+/// removes it).
 void setTreeDumpExtension(TreeDumpExtension extension);
 
 /// One node and its subtree, in the shape above.

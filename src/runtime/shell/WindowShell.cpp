@@ -30,6 +30,7 @@
 
 #include "runtime/display/Event.h"
 #include "runtime/display/Random.h"
+#include "runtime/display/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
@@ -131,7 +132,7 @@ bool WindowShell::open(std::string& error) {
   _hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   if (_arrow) SDL_SetCursor(_arrow);
   SDL_StartTextInput();
-  TextField::setClipboardHooks(
+  Runtime::current().clipboard().setHooks(
       [] {
         char* t = SDL_GetClipboardText();
         std::string s = t ? t : "";
@@ -145,7 +146,7 @@ bool WindowShell::open(std::string& error) {
 void WindowShell::close() {
   if (!_sdlStarted) return;
   Audio::close();
-  TextField::setClipboardHooks(nullptr, nullptr);
+  Runtime::current().clipboard().setHooks(nullptr, nullptr);
   if (_surface) cairo_surface_destroy(_surface);
   _surface = nullptr;
   if (_texture) SDL_DestroyTexture(_texture);

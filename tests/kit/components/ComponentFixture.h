@@ -96,7 +96,7 @@ inline std::shared_ptr<rt::TextField> field(double size, bool wrap = false) {
 
 inline void registerComponentArt() {
   registerStandInKitArt();
-  auto& lib = rt::SymbolLibrary::instance();
+  auto& lib = rt::symbols();
 
   auto button = std::make_shared<rt::TimelineDef>();
   addNinePieces(*button, 10, 20);  // natural height 40
@@ -164,7 +164,6 @@ struct ComponentWorld {
   std::shared_ptr<TestRoot> root = std::make_shared<TestRoot>();
   ComponentWorld() {
     rt::setTraceToStderr(false);
-    rt::clearTraceLog();
     registerComponentArt();
     auto def = std::make_shared<rt::TimelineDef>();
     def->totalFrames = 3;

@@ -22,8 +22,7 @@ class DeejayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rt::setTraceToStderr(false);
-    rt::clearTraceLog();
-    auto& lib = rt::SoundLibrary::instance();
+    auto& lib = rt::sounds();
     for (const char* id : {"s_music", "s_trimmer_loop", "s_achievement", "s_comb1", "s_comb2", "s_comb3", "s_comb4",
                            "s_comb5", "s_color_loop1", "s_color_loop2"})
       lib.registerSilent(id, 1000);
@@ -66,10 +65,10 @@ TEST_F(DeejayTest, EffectsWhileSoundIsOffNeverPlay) {
   ASSERT_TRUE(loop);
   EXPECT_DOUBLE_EQ(loop->volume(), 0);
   EXPECT_EQ(loops().size(), 1u);
-  rt::SoundLibrary::instance().forgetStartedChannels();
+  rt::sounds().forgetStartedChannels();
   OzzleAPI::toggleSound(root());
   EXPECT_DOUBLE_EQ(loop->volume(), 1);
-  EXPECT_TRUE(rt::SoundLibrary::instance().startedChannels().empty());
+  EXPECT_TRUE(rt::sounds().startedChannels().empty());
 }
 
 TEST_F(DeejayTest, ToolLoopStartedAndStoppedManyTimesKeepsOneRecord) {

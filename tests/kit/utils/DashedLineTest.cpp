@@ -209,7 +209,6 @@ TEST_F(DashedLineTest, ClearWipesTheDrawing) {
 
 TEST(DashedLine, BadInputIsLoggedNotFatal) {
   rt::setTraceToStderr(false);
-  rt::clearTraceLog();
   DashedLine noClip(nullptr, 10, 5);
   noClip.moveTo(0, 0);
   noClip.lineTo(50, 0);
@@ -225,5 +224,4 @@ TEST(DashedLine, BadInputIsLoggedNotFatal) {
   EXPECT_EQ(clip->graphics().paths().size(), 1u);
   DashedLine negative(clip, -1, 5);
   EXPECT_EQ(negative.getDash(), (std::vector<double>{1, 0}));
-  rt::setTraceToStderr(true);
 }

@@ -60,7 +60,6 @@ TEST(ImageUtils, BadColourIsLoggedAndIgnored) {
     EXPECT_TRUE(rt::traceContains("bad colour")) << bad;
   }
   ImageUtils::addColorTransform(nullptr, "754c1a");
-  rt::setTraceToStderr(true);
 }
 
 TEST(ImageUtils, PixelTestReadsTheDrawnColour) {

@@ -30,14 +30,8 @@ class GameArtwork : public ::testing::Test {
  protected:
   void SetUp() override {
     rt::setTraceToStderr(false);
-    rt::clearTraceLog();
-    rt::SymbolLibrary::instance().clear();
     if (!hasArtwork()) GTEST_SKIP() << "no artwork in " << ART_DIR << " yet";
     rt::loadArtLibrary(ART_DIR);
-  }
-  void TearDown() override {
-    rt::SymbolLibrary::instance().clear();
-    rt::setTraceToStderr(true);
   }
 };
 
@@ -45,7 +39,7 @@ TEST_F(GameArtwork, EverySymbolVisitsAndDrawsEveryFrame) {
   constexpr int W = 96, H = 64;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
   cairo_t* cr = cairo_create(surface);
-  auto& lib = rt::SymbolLibrary::instance();
+  auto& lib = rt::symbols();
   ASSERT_FALSE(lib.names().empty());
   for (const auto& name : lib.names()) {
     SCOPED_TRACE(name);
@@ -70,7 +64,7 @@ TEST_F(GameArtwork, EverySymbolVisitsAndDrawsEveryFrame) {
 }
 
 TEST_F(GameArtwork, PreviewWritesAPictureOrNamesWhatIsMissing) {
-  auto& lib = rt::SymbolLibrary::instance();
+  auto& lib = rt::symbols();
   std::string name = lib.names().front();
   std::string png = (fs::temp_directory_path() / ("snip-preview-" + std::to_string(::getpid()) + ".png")).string();
   rt::renderSymbolPreview(name + ":1", png, 360, 240);

@@ -19,15 +19,9 @@ class ScreensArtwork : public ::testing::Test {
  protected:
   void SetUp() override {
     rt::setTraceToStderr(false);
-    rt::SymbolLibrary::instance().clear();
     if (!std::filesystem::exists(SCREENS_SVG)) GTEST_SKIP() << "no " << SCREENS_SVG << " yet";
     rt::loadArtLibrary(SNIP_SOURCE_DIR "/assets/art");
-    _root = rt::SymbolLibrary::instance().create("Main");
-  }
-  void TearDown() override {
-    _root.reset();
-    rt::SymbolLibrary::instance().clear();
-    rt::setTraceToStderr(true);
+    _root = rt::symbols().create("Main");
   }
   std::shared_ptr<rt::MovieClip> _root;
 };
@@ -100,7 +94,7 @@ TEST_F(ScreensArtwork, TheTwoMainMenuFramesShareTheirInstances) {
 }
 
 TEST_F(ScreensArtwork, TheWatermarkShowsItsStandardAndRomanianFrames) {
-  auto mark = rt::SymbolLibrary::instance().create("WatermarkClip");
+  auto mark = rt::symbols().create("WatermarkClip");
   auto inside = mark->child<rt::MovieClip>("_inside");
   ASSERT_TRUE(inside);
   EXPECT_EQ(inside->currentFrame(), 1);

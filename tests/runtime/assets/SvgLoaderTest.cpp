@@ -16,15 +16,8 @@ namespace {
 
 class ArtLoader : public ::testing::Test {
  protected:
-  void SetUp() override {
-    rt::setTraceToStderr(false);
-    lib().clear();
-  }
-  void TearDown() override {
-    lib().clear();
-    rt::setTraceToStderr(true);
-  }
-  static rt::SymbolLibrary& lib() { return rt::SymbolLibrary::instance(); }
+  void SetUp() override { rt::setTraceToStderr(false); }
+  static rt::SymbolLibrary& lib() { return rt::symbols(); }
   static std::string fixture(const std::string& name) { return std::string(SNIP_TEST_DIR) + "/runtime/assets/fixtures/" + name; }
 };
 

@@ -45,13 +45,9 @@ struct EventLog {
   }
 };
 
-/// Silences the debug log for the test's lifetime and starts from an empty sink.
+/// Silences the debug log of the test's runtime.
 struct QuietTrace {
-  QuietTrace() {
-    rt::setTraceToStderr(false);
-    rt::clearTraceLog();
-  }
-  ~QuietTrace() { rt::setTraceToStderr(true); }
+  QuietTrace() { rt::setTraceToStderr(false); }
 };
 
 }  // namespace coretest

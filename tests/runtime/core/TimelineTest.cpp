@@ -428,7 +428,7 @@ class CoreTestClip : public rt::MovieClip {
 };
 
 TEST(SymbolLibrary, CreatesByNameWithRegisteredClasses) {
-  auto& lib = rt::SymbolLibrary::instance();
+  auto& lib = rt::symbols();
   Makes makes;
   auto def = std::make_shared<rt::TimelineDef>();
   def->totalFrames = 3;

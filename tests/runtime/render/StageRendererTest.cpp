@@ -382,11 +382,9 @@ TEST(StageRenderer, WriteStagePngWritesThePictureAndFailsCleanly) {
   std::remove(path.c_str());
 
   setTraceToStderr(false);
-  clearTraceLog();
   EXPECT_FALSE(writeStagePng(*st, 10, 10, "/nonexistent-dir/x.png"));
   EXPECT_TRUE(traceContains("writeStagePng"));
   EXPECT_FALSE(writeStagePng(*st, 0, 10, path));
-  setTraceToStderr(true);
 }
 
 TEST(StageRenderer, WhatIsKeptOfAnObjectGoesWithItAndItsPlaceIsRedrawnWhenItLeaves) {

@@ -157,7 +157,6 @@ TEST(HeadlessShell, AnUnwritableOutputFailsTheRunWithoutStoppingTheOther) {
   EXPECT_EQ(shell.run(randomDots), 1);
   EXPECT_TRUE(std::filesystem::exists(o.dumpTreeFile));
   std::filesystem::remove(o.dumpTreeFile);
-  rt::setTraceToStderr(true);
 }
 
 }  // namespace

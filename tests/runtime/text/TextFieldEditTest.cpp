@@ -2,6 +2,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include "runtime/display/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 
@@ -36,15 +37,12 @@ struct EditCase {
 
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
-class TextFieldEdit : public ::testing::TestWithParam<EditCase> {
- protected:
-  void TearDown() override { TextField::setClipboardHooks(nullptr, nullptr); }
-};
+class TextFieldEdit : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(TextFieldEdit, KeysGiveTextAndCaret) {
   const EditCase& c = GetParam();
-  std::string clipboard = c.clipboard;
-  TextField::setClipboardHooks([&] { return clipboard; }, [&](const std::string& s) { clipboard = s; });
+  Clipboard& clipboard = Runtime::current().clipboard();
+  clipboard.setText(c.clipboard);
   auto tf = TextField::create();
   tf->setType(c.type);
   tf->setMultiline(c.multiline);
@@ -57,7 +55,7 @@ TEST_P(TextFieldEdit, KeysGiveTextAndCaret) {
   EXPECT_EQ(tf->caretIndex(), c.caret);
   EXPECT_EQ(tf->selectionBeginIndex(), c.selectionBegin < 0 ? c.caret : c.selectionBegin);
   EXPECT_EQ(tf->selectionEndIndex(), c.selectionBegin < 0 ? c.caret : std::max(c.caret, c.selectionBegin));
-  EXPECT_EQ(clipboard, c.expectedClipboard);
+  EXPECT_EQ(clipboard.text(), c.expectedClipboard);
 }
 
 INSTANTIATE_TEST_SUITE_P(
