@@ -2,7 +2,8 @@
 """Writes assets/art/hair.svg: the strand pictures HairClip, HairRootClip, HairBaseClip.
 
 The strands are tinted by adding the dye to their colours, so everything here is black
-(the body of a lock shows the exact dye) and dark greys (sheen that comes out lighter).
+and dark greys: nothing can come out darker than the dye, so a lock's outline is the dye
+itself (black) and its body a grey above it, which comes out a lighter shade of the dye.
 A picture runs from the root at (0, 0) along +x to its tip at x = 100: the game scales x
 by length / width, so 100 is the unit length. Shapes are sampled from a centre line and a
 thickness profile and written as smooth cubic paths.
