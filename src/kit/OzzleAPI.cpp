@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "kit/KitRoot.h"
+#include "kit/components/Achievements.h"
 #include "kit/components/Button.h"
 #include "kit/components/Console.h"
 #include "kit/components/Logo.h"
@@ -172,4 +173,29 @@ std::shared_ptr<Console> OzzleAPI::setupConsole(rt::DisplayObjectContainer& pare
   console->setName("_console");
   parent.addChild(console);
   return console;
+}
+
+std::shared_ptr<Achievement> OzzleAPI::giveAchievement(rt::DisplayObject& root, int id,
+                                                       std::shared_ptr<AchievementOptions> options) {
+  return Achievements::giveAchievement(root, id, std::move(options));
+}
+
+bool OzzleAPI::isAchievementUnlocked(rt::DisplayObject& root, unsigned id) {
+  return Achievements::isAchievementUnlocked(root, id);
+}
+
+void OzzleAPI::setAchievementData(rt::DisplayObject& root, unsigned id, const std::string& data) {
+  Achievements::setAchievementData(root, id, data);
+}
+
+std::string OzzleAPI::getAchievementData(rt::DisplayObject& root, unsigned id) {
+  return Achievements::getAchievementData(root, id);
+}
+
+void OzzleAPI::resetAchievements(rt::DisplayObject& root) { Achievements::resetAchievements(root); }
+
+std::shared_ptr<rt::MovieClip> OzzleAPI::setupAchievementsShow(rt::DisplayObject& root,
+                                                               std::shared_ptr<ButtonOptions> buttonOptions,
+                                                               std::shared_ptr<WindowOptions> windowOptions) {
+  return Achievements::setupAchievementsShow(root, std::move(buttonOptions), std::move(windowOptions));
 }

@@ -8,6 +8,7 @@
 
 #include "kit/KitSettings.h"
 #include "kit/LanguageBook.h"
+#include "kit/components/AchievementOptions.h"
 #include "kit/components/ButtonOptions.h"
 #include "kit/components/ConsoleOptions.h"
 #include "kit/components/Deejay.h"
@@ -15,6 +16,7 @@
 #include "kit/components/WindowOptions.h"
 #include "runtime/display/MovieClip.h"
 
+class Achievement;
 class Button;
 class Console;
 class Logo;
@@ -36,6 +38,8 @@ class OzzleAPI : public rt::MovieClip {
   bool _pauseOn = false;
   std::string _analyticsProvider;
   std::shared_ptr<rt::DisplayObject> _tooltip;
+  /// The run list: "1" at the id of each achievement given since the game started.
+  std::vector<std::string> _achAux;
 
   /// Switches the language: a fresh book from the game's maker, and the per-language settings.
   void setLanguage(const std::string& code);
@@ -64,6 +68,18 @@ class OzzleAPI : public rt::MovieClip {
   static std::shared_ptr<Window> addWindow(rt::DisplayObjectContainer& parent, std::shared_ptr<WindowOptions> options);
   /// Makes `parent`'s toolbar (its child "_console") or re-dresses the one it has.
   static std::shared_ptr<Console> setupConsole(rt::DisplayObjectContainer& parent, const ConsoleOptions& options);
+
+  // Achievements, forwarded to the component of that name.
+  /// Unlocks an achievement (or shows a free notification); the clip shown, or null.
+  static std::shared_ptr<Achievement> giveAchievement(rt::DisplayObject& root, int id,
+                                                      std::shared_ptr<AchievementOptions> options = nullptr);
+  static bool isAchievementUnlocked(rt::DisplayObject& root, unsigned id);
+  static void setAchievementData(rt::DisplayObject& root, unsigned id, const std::string& data);
+  static std::string getAchievementData(rt::DisplayObject& root, unsigned id);
+  static void resetAchievements(rt::DisplayObject& root);
+  static std::shared_ptr<rt::MovieClip> setupAchievementsShow(rt::DisplayObject& root,
+                                                              std::shared_ptr<ButtonOptions> buttonOptions,
+                                                              std::shared_ptr<WindowOptions> windowOptions);
 
   /// What an analytics report would send: a page name ("/startPlay") or a provider report.
   /// No outside service is linked into this edition, so reports go to the debug log.

@@ -495,9 +495,60 @@ def assets_version():
                   "The artwork's version text.")
 
 
+# --- achievement notification ---------------------------------------------------------
+
+ACHIEVEMENT_ICONS = 8
+
+
+def badge(n):
+    """Icon frame n (from 1): a round badge with a motif, 64 x 64."""
+    faces = [(BUTTER, "#E9BE55"), (PINK, SHADE), (SKY, "#5FA9D9"), (LILAC, "#9C78CC"),
+             (MINT2, "#7CC2AE"), (FACE, SHADE), (BUTTER, "#E9BE55"), (SKY, "#5FA9D9")]
+    face, rim = faces[(n - 1) % len(faces)]
+    parts = [circle(32, 32, 31, BROWN), circle(32, 32, 29, rim), circle(32, 31, 27, face),
+             ellipse(22, 16, 8, 4, WHITE, 'fill-opacity="0.55" transform="rotate(-35 22 16)"')]
+    ol = dict(stroke=BROWN, width=2)
+    motif = [path(star(32, 33, 17, 7.5), WHITE, **ol),
+             path(heart(32, 33, 13), WHITE, **ol),
+             g(scissors(open_deg=22), "translate(32,33) rotate(-40) scale(0.8)"),
+             path(sparkle(32, 32, 18), WHITE, **ol),
+             "".join([path(star(24, 36, 10, 4.5), WHITE, **ol), path(star(41, 26, 8, 3.6), WHITE, **ol)]),
+             "".join([path(heart(25, 28, 8), WHITE, **ol), path(heart(40, 38, 8), WHITE, **ol)]),
+             path(star(32, 33, 18, 12, n=8), WHITE, **ol),
+             "".join([path(sparkle(26, 27, 11), WHITE, **ol), path(sparkle(41, 40, 8), WHITE, **ol)])]
+    return "".join(parts) + motif[(n - 1) % len(motif)]
+
+
+def padlock():
+    """The lock over a locked achievement's icon, at the badge's lower right."""
+    return "".join([path("M45,44 V39 A7,7 0 0 1 59,39 V44", stroke=BROWN, width=6),
+                    path("M45,44 V39 A7,7 0 0 1 59,39 V44", stroke="#B9A89C", width=2.6),
+                    path(RR(40, 43, 24, 19, 5).path(), BROWN),
+                    path(RR(42, 45, 20, 15, 3.5).path(), "#D8CABE"),
+                    circle(52, 51, 2.6, BROWN), path("M52,52 V56.5", stroke=BROWN, width=2.2)])
+
+
+def achievement():
+    W, H = 360, 84
+    card = layers_svg([(RR(0, 0, W, H, 20), BROWN), (RR(2, 2, W - 4, H - 4, 18), SAND),
+                       (RR(2, 2, W - 4, H - 8, 18), CREAM), (RR(16, 5, W - 32, 4, 2), WHITE)])
+    icons = '<g data-layer="badges">%s</g>' % "".join(
+        frame(i, badge(i), stop=True) for i in range(1, ACHIEVEMENT_ICONS + 1))
+    icon = g(icons + g(padlock(), name="_lock"), "translate(10,10)", "_icon")
+    content = g([text("ACHIEVEMENT UNLOCKED", 0, 0, W - 100, 24, 17, BROWN, name="_title", field="dynamic",
+                      align="left"),
+                 text("FIRST HAIRCUT", 0, 24, W - 100, 22, 14, SHADE, name="_body", field="dynamic",
+                      align="left", family="Quicksand Medium", bold=False)],
+                "translate(86,19)", "_content")
+    body = frame(1, card + icon + content, "ingame", stop=True)
+    return symbol("Achievement", body,
+                  "Achievement notification, 360 x 84: _icon has one frame per achievement (%d drawn) "
+                  "and the _lock over it; _content holds _title and _body." % ACHIEVEMENT_ICONS)
+
+
 def document():
     parts = [flag_symbol(), thumb_symbol(), button_assets(), window_assets(), console_button(),
-             button_logo(), ingame_logo(), credits(), preloader(), assets_version()]
+             button_logo(), ingame_logo(), credits(), preloader(), assets_version(), achievement()]
     head = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<!-- Kit artwork. Made by tools/kitart/gen_kit.py: edit the script, not this file. -->\n'
             '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" version="1.1"'
