@@ -9,6 +9,7 @@
 #include "kit/components/Button.h"
 #include "kit/components/Console.h"
 #include "kit/components/Logo.h"
+#include "kit/components/Score.h"
 #include "kit/components/Tracker.h"
 #include "kit/components/Window.h"
 #include "kit/utils/HostUtils.h"
@@ -199,3 +200,11 @@ std::shared_ptr<rt::MovieClip> OzzleAPI::setupAchievementsShow(rt::DisplayObject
                                                                std::shared_ptr<WindowOptions> windowOptions) {
   return Achievements::setupAchievementsShow(root, std::move(buttonOptions), std::move(windowOptions));
 }
+
+std::shared_ptr<Score> OzzleAPI::submitScore(rt::DisplayObjectContainer& parent, std::shared_ptr<ScoreOptions> options) {
+  auto score = std::make_shared<Score>(std::move(options));
+  parent.addChild(score);
+  return score;
+}
+
+std::string OzzleAPI::showScores(rt::DisplayObject& target) { return Score::viewScores(target); }

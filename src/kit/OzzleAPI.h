@@ -18,6 +18,8 @@
 
 class Achievement;
 class Button;
+class Score;
+struct ScoreOptions;
 class Console;
 class Logo;
 class Window;
@@ -80,6 +82,11 @@ class OzzleAPI : public rt::MovieClip {
   static std::shared_ptr<rt::MovieClip> setupAchievementsShow(rt::DisplayObject& root,
                                                               std::shared_ptr<ButtonOptions> buttonOptions,
                                                               std::shared_ptr<WindowOptions> windowOptions);
+
+  /// Makes a high-score component from `options`, adds it to `parent` and returns it.
+  static std::shared_ptr<Score> submitScore(rt::DisplayObjectContainer& parent, std::shared_ptr<ScoreOptions> options);
+  /// The server's score page for this game (built, not opened).
+  static std::string showScores(rt::DisplayObject& target);
 
   /// What an analytics report would send: a page name ("/startPlay") or a provider report.
   /// No outside service is linked into this edition, so reports go to the debug log.

@@ -47,7 +47,7 @@ inline std::shared_ptr<LanguageBook> makeRecordsBook(const std::string&) {
 
 /// The kit's artwork file, once per test program.
 inline void loadKitArt() {
-  if (!rt::SymbolLibrary::instance().has("Achievement")) rt::loadSvgFile(rt::defaultArtDir() + "/kit.svg");
+  if (!rt::symbols().has("Achievement")) rt::loadSvgFile(rt::defaultArtDir() + "/kit.svg");
 }
 
 class RecordsWorld : public DataFolder {
@@ -55,8 +55,8 @@ class RecordsWorld : public DataFolder {
   void SetUp() override {
     DataFolder::SetUp();
     loadKitArt();
-    rt::SoundLibrary::instance().registerSilent("s_achievement", 500);
-    rt::SoundLibrary::instance().forgetStartedChannels();
+    rt::sounds().registerSilent("s_achievement", 500);
+    rt::sounds().forgetStartedChannels();
     SetUpRootOnly();
   }
   OzzleAPI& api() { return *root->_ozzleAPI; }
@@ -66,7 +66,7 @@ class RecordsWorld : public DataFolder {
   /// How often "s_achievement" was started since the test began.
   size_t achievementSounds() const {
     size_t n = 0;
-    for (const auto& id : rt::SoundLibrary::instance().startedIds()) n += id == "s_achievement";
+    for (const auto& id : rt::sounds().startedIds()) n += id == "s_achievement";
     return n;
   }
   /// Forgets the run: a new root and facade on the same records, as the next start of the game.
@@ -81,7 +81,7 @@ class RecordsWorld : public DataFolder {
 
  private:
   void SetUpRootOnly() {
-    auto& lib = rt::SymbolLibrary::instance();
+    auto& lib = rt::symbols();
     auto settings = makeSettings();
     settings->_buttonAssets = lib.create("GameSettings_EmbedButtonAssets");
     settings->_windowAssets = lib.create("GameSettings_EmbedWindowAssets");

@@ -124,7 +124,7 @@ std::shared_ptr<Achievement> Achievements::giveAchievement(rt::DisplayObject& ro
   sound->_soundID = "s_achievement";
   OzzleAPI::playSound(root, sound);
 
-  auto timeline = rt::SymbolLibrary::instance().timeline("Achievement");
+  auto timeline = rt::symbols().timeline("Achievement");
   if (!timeline) throw std::logic_error("Achievements: no library symbol named 'Achievement'");
   auto clip = std::make_shared<Achievement>();
   clip->setClassName("Achievement");
@@ -276,7 +276,7 @@ void AchievementsShow::openWindow() {
   // The rows are small notification cards, so the list looks like what a player was shown.
   _achContainer = rt::Sprite::create();
   _achContainer->setName("_achContainer");
-  auto timeline = rt::SymbolLibrary::instance().timeline("Achievement");
+  auto timeline = rt::symbols().timeline("Achievement");
   for (size_t id = 0; timeline && id < texts.size(); ++id) {
     auto row = rt::MovieClip::create();
     row->setTimeline(timeline);

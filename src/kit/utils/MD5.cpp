@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "kit/utils/IntUtil.h"
+#include "runtime/display/Utf8.h"
 
 namespace {
 
@@ -47,28 +48,16 @@ void block(std::array<uint32_t, 4>& state, const unsigned char* p) {
 std::string MD5::lowBytes(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   for (size_t i = 0; i < text.size();) {
-    // Strict UTF-8: an overlong form, a surrogate or a cut sequence is one invalid byte.
-    const unsigned char c = byte(i);
-    size_t n = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
-    uint32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
-    bool valid = n > 0 && i + n <= text.size();
-    for (size_t k = 1; valid && k < n; ++k) {
-      valid = (byte(i + k) & 0xC0) == 0x80;
-      cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    if (valid && ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)))
-      valid = false;
-    if (!valid) cp = 0xFFFD, n = 1;
-    if (cp > 0xFFFF) {
-      const uint32_t u = cp - 0x10000;
+    const auto d = rt::utf8::decode(text, i);
+    if (d.cp > 0xFFFF) {
+      const uint32_t u = d.cp - 0x10000;
       out += char((0xD800 + (u >> 10)) & 0xFF);
       out += char((0xDC00 + (u & 0x3FF)) & 0xFF);
     } else {
-      out += char(cp & 0xFF);
+      out += char(d.cp & 0xFF);
     }
-    i += n;
+    i += d.length;
   }
   return out;
 }

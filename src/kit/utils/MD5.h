@@ -9,7 +9,7 @@ class MD5 {
  public:
   /// The digest of `text` (UTF-8) as 32 lower-case hexadecimal digits. The text is read as
   /// 16-bit character codes: a character above U+FFFF counts as its two UTF-16 surrogates,
-  /// and a byte that is not valid UTF-8 as U+FFFD, as the text fields show it.
+  /// and each bad sequence as U+FFFD, as the text fields show it.
   static std::string hash(std::string_view text);
   /// The digest of raw bytes, one byte per character code already.
   static std::string hashBytes(std::string_view bytes);

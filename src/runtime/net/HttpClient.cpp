@@ -12,6 +12,8 @@
 
 #include <stdexcept>
 
+#include "runtime/display/Runtime.h"
+
 namespace rt {
 
 namespace {
@@ -153,6 +155,13 @@ void HttpClient::finishDone() {
       if (onError) onError("request of " + r._url + " failed: " + error);
     }
   }
+}
+
+HttpClient& httpClient() { return Runtime::current().service<HttpClient>(); }
+
+HttpClient* existingHttpClient() {
+  Runtime* runtime = Runtime::tryCurrent();
+  return runtime ? runtime->findServiceOf<HttpClient>() : nullptr;
 }
 
 }  // namespace rt

@@ -73,4 +73,10 @@ class HttpClient {
   std::vector<std::pair<void*, std::shared_ptr<HttpRequest>>> _requests;  // easy handle, request
 };
 
+/// The current runtime's client, made on first use and destroyed with the runtime (its
+/// requests in flight dropped); the shells move it on between ticks.
+HttpClient& httpClient();
+/// The current runtime's client when one has been made, else null (nothing is made).
+HttpClient* existingHttpClient();
+
 }  // namespace rt

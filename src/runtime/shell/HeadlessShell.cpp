@@ -2,8 +2,9 @@
 //
 // Does: the stage of the window shell without a window or SDL: the random source seeded
 // before the scene is built, replayed input queued right before the tick it names, the
-// ticks run back to back (no clock), then one full render to PNG at the asked size and the
-// tree dump; an in-memory clipboard for text fields.
+// ticks run back to back (no clock), each after the HTTP requests in flight have ended,
+// then one full render to PNG at the asked size and the tree dump; an in-memory clipboard
+// for text fields.
 //
 // Does not: draw between ticks or keep a frame buffer (only the last frame is rendered);
 // show a cursor; produce activation events other than those in the replay.
@@ -11,6 +12,7 @@
 
 #include "runtime/display/Random.h"
 #include "runtime/display/Stage.h"
+#include "runtime/net/HttpClient.h"
 #include "runtime/shell/ShellOutputs.h"
 
 namespace rt {
@@ -35,6 +37,8 @@ int HeadlessShell::run(const SceneBuilder& build) {
   const uint64_t ticks = tickTarget();
   for (uint64_t i = 0; i < ticks; ++i) {
     player.queueDue(*_stage);
+    // Answers in flight arrive before the tick, so a replay gives the same dialogs every time.
+    if (HttpClient* http = existingHttpClient()) http->waitAll();
     _stage->tick();
   }
 

@@ -35,6 +35,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
 #include "runtime/display/Utf8.h"
+#include "runtime/net/HttpClient.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/shell/ShellOutputs.h"
 
@@ -418,6 +419,8 @@ int WindowShell::run(const SceneBuilder& build) {
       for (SDL_Event e; !_quit && SDL_PollEvent(&e);) handle(e);
       flushMove();
       player.queueDue(*_stage, recordReplayed);
+      // Answers that have come in are handed out between ticks; nothing waits for one.
+      if (HttpClient* http = existingHttpClient()) http->poll();
       _stage->tick();
       next += interval;
       if (now - next > MAX_LATE_TICKS * interval) next = now + interval;

@@ -46,7 +46,7 @@ TEST(MD5, ReadsEachCharacterCodeAsItsLowByte) {
       {"\xF0\x9F\x98\x80", std::string("\x3D\0", 2)},  // U+1F600 as its surrogates D83D DE00
       {"a\xFF" "b", "a\xFD" "b"},                  // an invalid byte as U+FFFD
       {"\xC0\x80", "\xFD\xFD"},                    // an overlong form: two invalid bytes
-      {"\xE2\x82", "\xFD\xFD"},                    // a cut sequence
+      {"\xE2\x82", "\xFD"},                        // a cut sequence: one bad sequence
       {"a\r\nb", "a\r\nb"},
   };
   for (const auto& c : cases) EXPECT_EQ(MD5::lowBytes(c.text), c.bytes) << c.text;
