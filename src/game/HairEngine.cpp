@@ -389,7 +389,9 @@ void HairEngine::onPaletteDown(rt::Event& e) {
 }
 
 void HairEngine::selectTool(const std::shared_ptr<PaletteClip>& clip) {
-  if (clip == _currentToolRef || _lockTools) return;
+  // A second finger (or a replay) picking a tool mid-stroke would end the stroke with
+  // another tool's end operation: the scissors' dashed trail would stay on screen.
+  if (clip == _currentToolRef || _lockTools || _inAction) return;
   _lockTools = true;
   if (_currentToolRef) _currentToolRef->gotoAndPlay("inactivate");
   _currentTool = &toolDef(clip->_type);

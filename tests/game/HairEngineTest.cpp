@@ -301,3 +301,25 @@ TEST(HairEngine, AScissorsStrokeFarOffTheStageDrawsItsTrailOnlyWhereTheStageShow
   w.release({200, 100});
   EXPECT_TRUE(tracings->graphics().empty());
 }
+
+TEST(HairEngine, AToolPickedDuringAStrokeIsIgnoredAndTheStrokeEndsAsItBegan) {
+  EngineWorld w;
+  auto& e = *w.engine;
+  w.pick("scissors");
+  w.press({300, 300});
+  w.stage->queuePointerMove(360, 300);
+  w.tick();
+  auto tracings = e.getChildByName("_scissorsTracings");
+  ASSERT_FALSE(tracings->graphics().empty());
+  // A second finger on the trimmer, as a replay may send it.
+  auto trimmer = w.tool("trimmer");
+  const rt::Rect r = trimmer->getBounds(nullptr);
+  w.stage->queuePointerDown(r.x + r.width / 2, r.y + r.height / 2);
+  w.tick(16);
+  EXPECT_EQ(e.currentTool(), "scissors");
+  EXPECT_TRUE(e._inAction);
+  w.release({360, 300});
+  EXPECT_TRUE(tracings->graphics().empty());  // the scissors' end wiped their trail
+  w.pick("trimmer");
+  EXPECT_EQ(e.currentTool(), "trimmer");
+}

@@ -187,6 +187,9 @@ void Console::openPauseWindow(bool fromPause) {
   auto root = _rootClip.lock();
   if (!api || !root) return;
   if (fromPause && api->_pauseOn) return;
+  // A window still hidden in its first 50 ms does not keep the pointer from the quit button
+  // under it: a fast double click would open a second one, left behind by one RESUME.
+  if (pauseWindow()) return;
   api->_pauseOn = true;
   if (_options._onPause) _options._onPause();
 

@@ -335,6 +335,28 @@ TEST_F(ConsoleTest, PauseWindowOpensOnceAndItsButtons) {
   EXPECT_FALSE(world.api()._pauseOn);
 }
 
+TEST_F(ConsoleTest, ADoubleClickOnQuitOpensOneWindowAndOneResumeClosesIt) {
+  int pauses = 0;
+  auto console = setup({._buttons = "quit", ._onPause = [&] { ++pauses; }});
+  // The second click comes 33 ms later, while the new window is still hidden.
+  press(*console, "quit");
+  press(*console, "quit");
+  auto windows = [&] {
+    int n = 0;
+    for (const auto& c : world.root->children())
+      if (auto w = std::dynamic_pointer_cast<Window>(c); w && !w->closed()) ++n;
+    return n;
+  };
+  EXPECT_EQ(windows(), 1);
+  EXPECT_EQ(pauses, 1);
+  world.ticks(3);
+  auto window = console->pauseWindow();
+  ASSERT_TRUE(window);
+  world.click(*window->buttonClips()[0]);  // resume
+  EXPECT_EQ(windows(), 0);
+  EXPECT_FALSE(world.api()._pauseOn);
+}
+
 TEST_F(ConsoleTest, PlayMoreGamesWithoutAQuitHookOnlyClosesTheWindow) {
   auto console = setup({._buttons = "pause"});
   press(*console, "pause");
