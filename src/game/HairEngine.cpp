@@ -284,16 +284,19 @@ void HairEngine::gotoPrevScene() {
 }
 
 void HairEngine::setupScene(const std::string& direction) {
-  auto wire = [this](const char* name, void (HairEngine::*handler)(rt::Event&)) {
+  // The scene steps act on the click, the release over the button pressed: a step on the
+  // press put the next scene's button under a finger still down, and quick taps on Next
+  // ran on past the game-over scene.
+  auto wire = [this](const char* name, void (HairEngine::*handler)(rt::Event&), const char* type = rt::EventType::CLICK) {
     auto btn = childOf<rt::DisplayObjectContainer>(this, name);
     if (!btn) return btn;
     btn->setButtonMode(true);
     makeInert(btn->getChildByName("_ico").get());
-    btn->addEventListener(rt::EventType::MOUSE_DOWN, this, handler);
+    btn->addEventListener(type, this, handler);
     return btn;
   };
   if (_currentScene == 1) {
-    if (auto undoBtn = wire("_undoBtn", &HairEngine::onUndoDown))
+    if (auto undoBtn = wire("_undoBtn", &HairEngine::onUndoDown, rt::EventType::MOUSE_DOWN))
       makeInert(undoBtn->getChildByName("_undoStates").get());
     updateUndoButton();
     wire("_nextBtn", &HairEngine::onNextDown);

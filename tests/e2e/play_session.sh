@@ -219,13 +219,13 @@ crop_stage "$WORK/scene3.png" 260 150 200 150 "$WORK/face-window.png"
 convert "$WORK/saved.jpg" -crop 200x150+260+150 +repage "$WORK/face-saved.png"
 px=$(diff_pixels "$WORK/face-window.png" "$WORK/face-saved.png" 10%)
 [[ $px -ge 0 && $px -lt 1500 ]] || fail "the saved picture does not show the client as the window does ($px of 30000 pixels off)"
-# ...the watermark covers the bottom right corner, left of where the exit button stands...
+# ...the watermark covers the bottom right corner, where Next stood on the scenes before...
 crop_stage "$WORK/scene3.png" 530 432 110 32 "$WORK/mark-window.png"
 convert "$WORK/saved.jpg" -crop 110x32+530+432 +repage "$WORK/mark-saved.png"
 px=$(diff_pixels "$WORK/mark-window.png" "$WORK/mark-saved.png" 10%)
 [[ $px -gt 1000 ]] || fail "the saved picture has no watermark in its corner ($px of 3520 pixels differ from the screen)"
 # ...and the toolbar, the back and exit buttons and the hint are not in it.
-for area in "toolbar 560 12 148 30" "back-button 24 424 40 44" "exit-button 658 424 44 44"; do
+for area in "toolbar 560 12 148 30" "back-button 24 424 40 44" "exit-button 22 74 44 44"; do
   read -r what x y w h <<<"$area"
   crop_stage "$WORK/scene3.png" "$x" "$y" "$w" "$h" "$WORK/$what-window.png"
   convert "$WORK/saved.jpg" -crop "${w}x${h}+${x}+${y}" +repage "$WORK/$what-saved.png"

@@ -215,3 +215,56 @@ TEST(Main, QuittingFromThePauseWindowLeavesOnePlayButton) {
     EXPECT_EQ(playButtons(), 1) << "after quit " << quit + 1;
   }
 }
+
+TEST(Main, ThreeQuickTapsOnNextEndOnTheGameOverSceneWithTheLookIntact) {
+  Game g;
+  g.pressPlay();
+  auto engine = g.root->gameEngine();
+  ASSERT_TRUE(engine);
+  engine->_hairsData.front()->_length = 33;  // the look the player made
+  rt::Rect r = engine->getChildByName("_nextBtn")->getBounds(nullptr);
+  const double x = r.x + r.width / 2, y = r.y + r.height / 2;
+  // A tap a tick, as fast as a finger goes: press, release, press, release, ...
+  for (int tap = 0; tap < 3; ++tap) {
+    g.stage->queuePointerMove(x, y);
+    g.stage->queuePointerDown(x, y);
+    g.tick();
+    g.stage->queuePointerUp(x, y);
+    g.tick();
+  }
+  g.tick(5);
+  EXPECT_EQ(g.root->currentLabel(), "play");
+  ASSERT_EQ(g.root->gameEngine(), engine);
+  EXPECT_EQ(engine->_currentScene, 3);
+  EXPECT_EQ(engine->_hairsData.front()->_length, 33);
+}
+
+TEST(Main, EveryButtonOfEveryScreenLiesInsideTheStage) {
+  Game g;
+  auto inside = [&](const char* screen) {
+    std::function<void(const rt::DisplayObject&)> walk = [&](const rt::DisplayObject& o) {
+      const bool button = dynamic_cast<const Button*>(&o) || o.buttonMode();
+      if (button && o.visible()) {
+        const rt::Rect b = o.getBounds(nullptr);
+        EXPECT_GE(b.x, 0) << screen << " " << o.name();
+        EXPECT_GE(b.y, 0) << screen << " " << o.name();
+        EXPECT_LE(b.right(), 720) << screen << " " << o.name();
+        EXPECT_LE(b.bottom(), 480) << screen << " " << o.name();
+      }
+      if (auto c = dynamic_cast<const rt::DisplayObjectContainer*>(&o))
+        for (const auto& kid : c->children()) walk(*kid);
+    };
+    walk(*g.root);
+  };
+  inside("menu");
+  g.pressPlay();
+  g.tick(3);
+  inside("scene 1");
+  auto engine = g.root->gameEngine();
+  engine->gotoNextScene();
+  g.tick(3);
+  inside("scene 2");
+  engine->gotoNextScene();
+  g.tick(3);
+  inside("scene 3");
+}

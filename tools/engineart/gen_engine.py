@@ -37,7 +37,12 @@ SCENE2_DRESSUP_YS = [300, 360]
 SWATCH_XS = [580, 618, 656, 694]
 SWATCH_YS = [100 + i * 58 for i in range(6)]
 UNDO_AT, NEXT_AT, BACK_AT = (610, 445), (680, 445), (44, 445)
-BTN_CENTRE = (360, 445)
+# Scene 3's exit stands top left under the logo, far from where Next was: quick taps on Next
+# end on the game-over scene, never on the main menu with the look lost.
+EXIT_AT = (44, 96)
+# The top centre of the game-over button (the kit lays a button out below its y): its 40 px
+# end at 465, inside the stage, level with the other buttons.
+BTN_CENTRE = (360, 425)
 
 MIRROR_CX, MIRROR_TOP, MIRROR_HW = 360, 10, 192
 
@@ -320,7 +325,7 @@ def engine_symbol():
         layer("buttons", [
             frame(1, [use("UndoButton", "_undoBtn", tr(*UNDO_AT)), use("NextButton", "_nextBtn", tr(*NEXT_AT))]),
             frame(2, [use("NextButton", "_nextBtn", tr(*NEXT_AT)), use("BackButton", "_backBtn", tr(*BACK_AT))]),
-            frame(3, [use("BackButton", "_backBtn", tr(*BACK_AT)), use("ExitButton", "_exitBtn", tr(*NEXT_AT))]),
+            frame(3, [use("BackButton", "_backBtn", tr(*BACK_AT)), use("ExitButton", "_exitBtn", tr(*EXIT_AT))]),
             frame(4, [])]),
     ], "The play screen, 720 x 480: frames scene1, scene2, scene3, preview.")
 
