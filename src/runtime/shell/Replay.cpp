@@ -1,9 +1,11 @@
 #include "runtime/shell/Replay.h"
 
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "runtime/display/Stage.h"
+#include "runtime/media/WholeFile.h"
 #include "runtime/display/Utf8.h"
 
 namespace rt {
@@ -202,18 +204,39 @@ void ReplayPlayer::queueDue(Stage& stage, const std::function<void(const ReplayE
   }
 }
 
-ReplayRecorder::ReplayRecorder(const std::string& path) : _out(path, std::ios::binary | std::ios::trunc), _ok(bool(_out)) {}
-
-void ReplayRecorder::writeSeed(uint64_t seed) {
-  if (!_ok) return;
-  nlohmann::ordered_json j;
-  j["seed"] = seed;
-  _out << j.dump() << '\n' << std::flush;
+ReplayRecorder::ReplayRecorder(const std::string& path) : _path(path) {
+  _error = tempFileBeside(path, _tempPath);
+  if (!_error.empty()) return;
+  _out.open(_tempPath, std::ios::binary | std::ios::trunc);
+  if (!_out) _error = "cannot open the temporary file";
 }
 
-void ReplayRecorder::write(const ReplayEvent& e) {
-  if (!_ok) return;
-  _out << replayEventLine(e) << '\n' << std::flush;
+ReplayRecorder::~ReplayRecorder() {
+  if (!_finished) finish();
+}
+
+void ReplayRecorder::writeLine(const std::string& line) {
+  if (!_error.empty()) return;
+  _out << line << '\n' << std::flush;
+  if (!_out) _error = "the disk refused the data";
+}
+
+void ReplayRecorder::writeSeed(uint64_t seed) {
+  nlohmann::ordered_json j;
+  j["seed"] = seed;
+  writeLine(j.dump());
+}
+
+void ReplayRecorder::write(const ReplayEvent& e) { writeLine(replayEventLine(e)); }
+
+std::string ReplayRecorder::finish() {
+  if (_finished) return _error;
+  _finished = true;
+  if (_out.is_open()) _out.close();
+  if (_tempPath.empty()) return _error;
+  if (_error.empty()) return _error = moveFileWhole(_tempPath, _path);
+  std::remove(_tempPath.c_str());
+  return _error;
 }
 
 }  // namespace rt

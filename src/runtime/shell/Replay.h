@@ -84,19 +84,30 @@ class ReplayPlayer {
   size_t _next = 0;
 };
 
-/// Writes a session's input as it is queued, in the replay format. Lines are flushed as
-/// they are written, so a session that ends abruptly still leaves a usable recording.
+/// Writes a session's input as it is queued, in the replay format, into a temporary file
+/// beside `path` that finish() renames over it: a full disk leaves an old recording as it
+/// was. Lines are flushed as they are written, so a session that ends abruptly still leaves
+/// a usable recording (under the temporary name).
 class ReplayRecorder {
  public:
-  /// Opens (truncates) `path`; check ok() before use.
+  /// Makes the temporary file; check ok() before use.
   explicit ReplayRecorder(const std::string& path);
-  bool ok() const { return _ok; }
+  /// Puts what was recorded in place if finish() was not called.
+  ~ReplayRecorder();
+  bool ok() const { return _error.empty(); }
   void writeSeed(uint64_t seed);
   void write(const ReplayEvent& e);
+  /// Moves the recording into place; returns "" or why it could not be written, in which
+  /// case the file at `path` is as it was before the session.
+  std::string finish();
+  /// Why the recording failed so far, or "".
+  const std::string& error() const { return _error; }
 
  private:
+  void writeLine(const std::string& line);
+  std::string _path, _tempPath, _error;
   std::ofstream _out;
-  bool _ok;
+  bool _finished = false;
 };
 
 }  // namespace rt

@@ -3,21 +3,14 @@
 // same way by the headless and the window shell. Each file is written whole or not at all
 // (into a temporary file of the target's folder, renamed over the target), so a failed
 // write never leaves a torn or empty file where the old one was.
-#include <functional>
 #include <string>
 
+#include "runtime/media/WholeFile.h"
 #include "runtime/shell/ShellOptions.h"
 
 namespace rt {
 
 class Stage;
-
-/// Fills the temporary file at the path it gets; returns "" or why it failed.
-using FileFiller = std::function<std::string(const std::string& tempPath)>;
-
-/// Writes `path` whole through `fill` and renames it into place; returns "" or why it
-/// failed, in which case `path` is untouched and no temporary file remains.
-std::string writeFileWhole(const std::string& path, const FileFiller& fill);
 
 /// Writes the screenshot (`width` × `height` device pixels) and the tree dump that
 /// `options` name. Each failure is one line on standard error naming the file and why;

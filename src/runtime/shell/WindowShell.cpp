@@ -389,7 +389,8 @@ int WindowShell::run(const SceneBuilder& build) {
   if (!_options.recordFile.empty()) {
     _recorder = std::make_unique<ReplayRecorder>(_options.recordFile);
     if (!_recorder->ok()) {
-      std::cerr << PROGRAM_NAME << ": cannot write the recording '" << _options.recordFile << "'\n";
+      std::cerr << PROGRAM_NAME << ": cannot write the recording '" << _options.recordFile << "': " << _recorder->error()
+                << '\n';
       close();
       return 1;
     }
@@ -440,6 +441,12 @@ int WindowShell::run(const SceneBuilder& build) {
     }
   }
   int code = writeOutputs();
+  if (_recorder) {
+    if (std::string error = _recorder->finish(); !error.empty()) {
+      std::cerr << PROGRAM_NAME << ": cannot write the recording '" << _options.recordFile << "': " << error << '\n';
+      code = 1;
+    }
+  }
   _renderer.reset();
   _stage.reset();
   _recorder.reset();

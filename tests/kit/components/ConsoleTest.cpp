@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../support/FileSizeLimit.h"
 #include "ComponentFixture.h"
 
 namespace {
@@ -286,6 +287,28 @@ TEST_F(ConsoleTest, SaveThroughTheDialog) {
     EXPECT_FALSE(fs::exists(_home / "Pictures" / "test-game.jpg")) << c.name;
   }
   EXPECT_TRUE(rt::traceContains("Could not save the picture to"));
+}
+
+TEST_F(ConsoleTest, OverwritingAPictureOnAFullDiskKeepsTheOldPicture) {
+  const fs::path old = _home / "look.jpg";
+  std::ofstream(old, std::ios::binary) << "the old picture";
+  fakeZenity(old.string(), 0);
+  std::vector<std::string> ends;
+  auto console = setup({._buttons = "save",
+                        ._saveTarget = saveTarget(),
+                        ._onOutput = [] {},
+                        ._onEndOutput = [&](rt::Event* e) { ends.push_back(e ? e->type : "none"); }});
+  {
+    // Room for the dialog's answer, not for a picture of the stage.
+    testsupport::FileSizeLimit full(4096);
+    press(*console, "save");
+    tickUntil([&] { return !ends.empty(); });
+  }
+  EXPECT_EQ(ends, std::vector<std::string>{"ioError"});
+  std::ifstream in(old, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the old picture");
+  for (const auto& f : fs::directory_iterator(_home)) EXPECT_NE(f.path().extension(), ".tmp") << f.path();
+  EXPECT_TRUE(rt::traceContains("Could not save the picture to " + old.string()));
 }
 
 TEST_F(ConsoleTest, PrintWithoutAPrinterStillRestoresThePlayArea) {

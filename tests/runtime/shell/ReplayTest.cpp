@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
+#include "../../support/FileSizeLimit.h"
 #include "runtime/display/Stage.h"
 #include "runtime/shell/Replay.h"
 
@@ -173,6 +175,29 @@ TEST(ReplayFile, WhatTheRecorderWritesReadsBackTheSame) {
   EXPECT_EQ(std::get<rt::Replay>(r).seed, 123456789012345ull);
   // Exact doubles: a replayed pointer must land on the very same spot.
   EXPECT_EQ(std::get<rt::Replay>(r).events, events);
+}
+
+TEST(ReplayFile, ARecordingThatTheDiskRefusesKeepsTheOldOneAndSaysWhy) {
+  const auto dir = std::filesystem::temp_directory_path() / ("snip_rec_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "rec.jsonl";
+  std::ofstream(path) << "{\"seed\":1}\n";
+  std::string error;
+  {
+    testsupport::FileSizeLimit full(512);
+    rt::ReplayRecorder rec(path.string());
+    ASSERT_TRUE(rec.ok());
+    rec.writeSeed(7);
+    for (uint64_t t = 0; t < 100; ++t) rec.write(ev(t, Type::Move, 300, 200));
+    EXPECT_FALSE(rec.ok());
+    error = rec.finish();
+  }
+  EXPECT_EQ(error, "the disk refused the data");
+  std::ifstream in(path);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"seed\":1}\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);  // no temporary left
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ReplayFile, EventLinesUseTheDocumentedKeys) {

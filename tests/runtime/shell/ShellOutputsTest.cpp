@@ -2,11 +2,13 @@
 // temporary behind and says why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
 
+#include "../../support/FileSizeLimit.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/Trace.h"
 #include "runtime/shell/ShellOutputs.h"
@@ -83,6 +85,39 @@ TEST_F(ShellOutputs, AFailedScreenshotNamesTheFileAndLeavesNothing) {
   EXPECT_FALSE(fs::exists(o.screenshotFile));
   EXPECT_TRUE(fs::exists(o.dumpTreeFile));
   EXPECT_EQ(filesInDir(), 1u);
+}
+
+TEST_F(ShellOutputs, AFullDiskKeepsTheOldScreenshotAndDumpAndSaysWhy) {
+  rt::setTraceToStderr(false);
+  auto stage = rt::Stage::create();
+  // Enough on the stage for a picture and a dump of some kilobytes each.
+  for (int i = 0; i < 200; ++i) {
+    auto box = rt::Sprite::create();
+    box->graphics().beginFill(0x10203 * static_cast<uint32_t>(i * 37), 1);
+    box->graphics().drawRect((i * 53) % 700, (i * 29) % 460, 20, 20);
+    box->graphics().endFill();
+    stage->addChild(box);
+  }
+  rt::ShellOptions o;
+  o.screenshotFile = (_dir / "shot.png").string();
+  o.dumpTreeFile = (_dir / "tree.json").string();
+  write(o.screenshotFile, "old picture");
+  write(o.dumpTreeFile, "old dump");
+  ::testing::internal::CaptureStderr();
+  int code = 0;
+  {
+    testsupport::FileSizeLimit full(1500);  // the captured standard error fits
+    code = rt::writeShellOutputs(*stage, o, 720, 480);
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  rt::setTraceToStderr(true);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(err.find("cannot write the screenshot '" + o.screenshotFile + "'"), std::string::npos) << err;
+  EXPECT_NE(err.find("cannot write the tree dump '" + o.dumpTreeFile + "'"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;  // one line for each
+  EXPECT_EQ(read(o.screenshotFile), "old picture");
+  EXPECT_EQ(read(o.dumpTreeFile), "old dump");
+  EXPECT_EQ(filesInDir(), 2u);
 }
 
 }  // namespace
