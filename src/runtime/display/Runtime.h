@@ -8,9 +8,10 @@
 // nest. A stage keeps the runtime current at its creation and makes it current again while
 // it ticks, so a tick's handlers and factories always use the stage's own runtime.
 //
-// Layers above the display (sounds, the loader's registry, the tree dump, the renderer's
-// budgets) keep their per-runtime state in services: objects of their own types that the
-// runtime makes on first use and destroys with itself, without knowing what they are.
+// Layers above the display keep their per-runtime state in services: objects of their own
+// types that the runtime makes on first use and destroys with itself, without knowing what
+// they are (the sound library, the loader's registry, the tree dump's extension; the place
+// for any other per-runtime service, such as a renderer's budgets).
 #include <cstdint>
 #include <functional>
 #include <memory>
