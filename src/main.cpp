@@ -1,5 +1,6 @@
 // The program: reads the shell options, then runs the game (or a review screen) in a
 // window or headless.
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -34,8 +35,15 @@ int main(int argc, char** argv) {
   if (auto* error = std::get_if<std::string>(&parsed)) return fail(*error, USAGE_ERROR);
   const auto& options = std::get<rt::ShellOptions>(parsed);
   if (options.help) {
-    std::cout << rt::shellUsage();
+    std::cout << rt::shellUsage() << "\ngallery pages:";
+    for (const auto& page : KitGallery::pages()) std::cout << ' ' << page;
+    std::cout << '\n';
     return 0;
+  }
+  if (options.gallery && !options.galleryPage.empty()) {
+    const auto& pages = KitGallery::pages();
+    if (std::find(pages.begin(), pages.end(), options.galleryPage) == pages.end())
+      return fail("option '--gallery': no page named '" + options.galleryPage + "'", USAGE_ERROR);
   }
 
   rt::Replay replay;
@@ -49,7 +57,9 @@ int main(int argc, char** argv) {
   rt::Runtime runtime;
   try {
     rt::SceneBuilder scene = [](rt::Stage& stage) { Game::addTo(stage); };
-    if (options.gallery) scene = &KitGallery::addTo;
+    if (options.gallery)
+      scene = [page = options.galleryPage.empty() ? KitGallery::pages().front() : options.galleryPage,
+               portal = options.portalURL](rt::Stage& stage) { KitGallery::addTo(stage, page, portal); };
     if (!options.preview.empty())
       scene = [symbol = options.preview](rt::Stage& stage) {
         Game::loadLibraries();

@@ -1,15 +1,20 @@
 #include "game/KitGallery.h"
 
+#include "game/Book.h"
 #include "game/GameFacade.h"
+#include "game/GameSettings.h"
 #include "kit/OzzleAPI.h"
+#include "kit/components/Achievements.h"
 #include "kit/components/Button.h"
 #include "kit/components/Console.h"
 #include "kit/components/Logo.h"
+#include "kit/components/Score.h"
 #include "kit/components/Window.h"
 #include "runtime/assets/SvgLoader.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
+#include "runtime/store/RecordStore.h"
 
 namespace {
 
@@ -29,25 +34,58 @@ std::shared_ptr<ButtonOptions> buttonAt(std::string label, double x, double y, s
   return o;
 }
 
+
+// The game's book with a small demo list of achievements, since this game has none.
+class DemoBook : public LanguageBook {
+ public:
+  explicit DemoBook(const std::string& code) : _book(code) {}
+  std::optional<std::string> get(const std::string& key) const override {
+    if (key == "_achievementUnlocked") return _book.get(key).value_or("ACHIEVEMENT UNLOCKED");
+    return _book.get(key);
+  }
+  std::vector<std::string> list(const std::string& key) const override {
+    if (key == "_achievements") return {"First haircut", "A rainbow of dyes", "Ten happy clients"};
+    return {};
+  }
+
+ private:
+  Book _book;
+};
+
 }  // namespace
 
-std::shared_ptr<KitGallery> KitGallery::make() {
+const std::vector<std::string>& KitGallery::pages() {
+  static const std::vector<std::string> names{"components", "records"};
+  return names;
+}
+
+std::shared_ptr<KitGallery> KitGallery::make(const std::string& page, const std::optional<std::string>& portalURL) {
+  if (page != "components" && page != "records") throw std::invalid_argument("no gallery page named '" + page + "'");
   // The kit's own file is enough, and needs none of the game's classes registered.
   if (!rt::symbols().has("GameSettings_EmbedButtonAssets"))
     rt::loadSvgFile(rt::defaultArtDir() + "/kit.svg");
   auto g = std::make_shared<KitGallery>();
   g->setClassName("KitGallery");
-  g->_ozzleAPI = makeGameFacade(*g);
+  if (page == "records") {
+    g->_ozzleAPI = std::make_shared<OzzleAPI>(*g, GameSettings()._data,
+                                              [](const std::string& code) { return std::make_shared<DemoBook>(code); });
+  } else {
+    g->_ozzleAPI = makeGameFacade(*g);
+  }
+  if (portalURL) g->_ozzleAPI->_settings->_parentURL = *portalURL;
   g->addChild(g->_ozzleAPI);
-  g->build();
+  if (page == "records") g->buildRecords();
+  else g->build();
   return g;
 }
 
-void KitGallery::addTo(rt::Stage& stage) {
-  auto g = make();
+void KitGallery::addTo(rt::Stage& stage) { addTo(stage, pages().front(), std::nullopt); }
+
+void KitGallery::addTo(rt::Stage& stage, const std::string& page, const std::optional<std::string>& portalURL) {
+  auto g = make(page, portalURL);
   stage.addChild(g);
   // Shown at once for review (a dialog normally waits 50 ms for its layout).
-  g->_dialog->setVisible(true);
+  if (g->_dialog) g->_dialog->setVisible(true);
 }
 
 std::shared_ptr<rt::DisplayObject> makeKitGallery() { return KitGallery::make(); }
@@ -133,4 +171,103 @@ void KitGallery::build() {
     if (dialog && dialog->_window)
       if (auto hider = dialog->_window->getChildByName("_hider")) hider->setVisible(false);
   });
+}
+
+void KitGallery::buildRecords() {
+  graphics().beginFill(MINT);
+  graphics().drawRect(0, 0, rt::Stage::DEFAULT_WIDTH, rt::Stage::DEFAULT_HEIGHT);
+  graphics().endFill();
+  graphics().beginFill(CREAM);
+  graphics().drawRoundRect(12, 110, 330, 358, 24, 24);
+  graphics().drawRoundRect(360, 110, 348, 358, 24, 24);
+  graphics().endFill();
+
+  auto action = [this](std::string label, double y, std::function<void()> fn) {
+    auto o = buttonAt(std::move(label), 24, y, 306, std::nullopt, "left");
+    o->_function = [fn = std::move(fn)](rt::Event&) { fn(); };
+    OzzleAPI::addButton(*this, o);
+  };
+  auto root = [this]() -> rt::DisplayObject& { return *this; };
+  caption("achievements of a demo book of three", 24, 118);
+  for (int id = 0; id < 3; ++id)
+    action("Give achievement " + std::to_string(id), 138 + 42.0 * id, [this, id] { OzzleAPI::giveAchievement(*this, id); });
+  action("Notification", 264, [this] {
+    auto o = std::make_shared<AchievementOptions>();
+    o->_type = "notification";
+    o->_title = "Notification";
+    o->_body = "A free title and text";
+    o->_frame = 4;
+    o->_position = "down";
+    OzzleAPI::giveAchievement(*this, 0, o);
+  });
+  action("Reset achievements", 306, [this] { OzzleAPI::resetAchievements(*this); });
+  auto showButton = buttonAt("Show achievements", 24, 348, 306, std::nullopt, "left");
+  auto showWindow = std::make_shared<WindowOptions>();
+  showWindow->_title = "ACHIEVEMENTS";
+  showWindow->_vPadding = 24;
+  addChild(OzzleAPI::setupAchievementsShow(*this, showButton, showWindow));
+  (void)root;
+
+  caption("high scores", 372, 118);
+  caption("Score", 372, 146, 60);
+  _scoreField = rt::TextField::create();
+  rt::TextFormat f;
+  f.font = "Quicksand";
+  f.size = 16;
+  f.bold = true;
+  f.color = OUTLINE;
+  _scoreField->setDefaultTextFormat(f);
+  _scoreField->setName("_scoreField");
+  _scoreField->setType(rt::TextFieldType::Input);
+  _scoreField->setBackground(true);
+  _scoreField->setBorder(true);
+  _scoreField->setBorderColor(OUTLINE);
+  _scoreField->setBoxSize(120, 26);
+  _scoreField->setPosition(430, 142);
+  _scoreField->setText("50");
+  addChild(_scoreField);
+  auto submit = [this](const std::string& type) {
+    auto o = std::make_shared<ScoreOptions>();
+    o->_score = std::strtod(_scoreField->text().c_str(), nullptr);
+    o->_type = type;
+    OzzleAPI::submitScore(*this, o);
+  };
+  auto scoreButton = [this, submit](std::string label, double y, std::string type) {
+    auto o = buttonAt(std::move(label), 372, y, 324, std::nullopt, "left");
+    o->_function = [submit, type](rt::Event&) { submit(type); };
+    OzzleAPI::addButton(*this, o);
+  };
+  scoreButton("Local score", 180, "local");
+  scoreButton("Global score", 222, "global");
+
+  _status = rt::TextField::create();
+  rt::TextFormat sf = f;
+  sf.size = 12;
+  sf.bold = false;
+  _status->setDefaultTextFormat(sf);
+  _status->setName("_status");
+  _status->setSelectable(false);
+  _status->setMouseEnabled(false);
+  _status->setMultiline(true);
+  _status->setWordWrap(true);
+  _status->setBoxSize(324, 190);
+  _status->setPosition(372, 270);
+  addChild(_status);
+  addEventListener(rt::EventType::ENTER_FRAME, [this](rt::Event&) { showRecordsStatus(); });
+  showRecordsStatus();
+}
+
+void KitGallery::showRecordsStatus() {
+  std::string unlocked;
+  for (unsigned id = 0; id < 3; ++id)
+    unlocked += std::string(id ? ", " : "") + std::to_string(id) + (OzzleAPI::isAchievementUnlocked(*this, id) ? " yes" : " no");
+  std::string folder;
+  try {
+    folder = rt::RecordStore::defaultFolder().string();
+  } catch (const rt::StoreError& e) {
+    folder = e.what();
+  }
+  const std::string text = "Unlocked: " + unlocked + "\nStore: " + folder + "\nPortal: " +
+                           _ozzleAPI->_settings->_parentURL.value_or("(none)");
+  if (_status->text() != text) _status->setText(text);
 }

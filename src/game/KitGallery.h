@@ -1,9 +1,14 @@
 #pragma once
-// A review screen of the kit's components with the real artwork: buttons in their states
-// and alignments, a logo, a dialog window with buttons and a close button, and the toolbar.
-//   snip-and-style --gallery                 (in a window)
-//   snip-and-style --headless --gallery --screenshot gallery.png
+// Review screens of the kit's components with the real artwork. The page "components":
+// buttons in their states and alignments, a logo, a dialog window with buttons and a close
+// button, and the toolbar. The page "records": achievements of a small demo book, and local
+// and global high scores on the real store and the portal's server.
+//   snip-and-style --gallery [PAGE]          (in a window)
+//   snip-and-style --headless --gallery records --screenshot records.png
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "kit/KitRoot.h"
 #include "runtime/display/MovieClip.h"
@@ -11,20 +16,31 @@
 class Window;
 namespace rt {
 class Stage;
-}
+class TextField;
+}  // namespace rt
 
 class KitGallery : public rt::MovieClip, public KitRoot {
  public:
-  /// Builds the screen onto a root with a facade; loads the kit's artwork file when its
-  /// symbols are not in the library yet (throws rt::AssetError when it is broken).
-  static std::shared_ptr<KitGallery> make();
-  /// Makes the gallery and puts it on `stage`; the scene builder the shells take.
+  /// The pages, the first one shown when none is named.
+  static const std::vector<std::string>& pages();
+  /// Builds page `page` (one of pages()) onto a root with a facade; `portalURL` replaces the
+  /// settings' `_parentURL` when given. Loads the kit's artwork file when its symbols are not
+  /// in the library yet (throws rt::AssetError when it is broken); throws
+  /// std::invalid_argument for an unknown page.
+  static std::shared_ptr<KitGallery> make(const std::string& page = "components",
+                                          const std::optional<std::string>& portalURL = std::nullopt);
+  /// Makes the first page and puts it on `stage`; the scene builder the shells take.
   static void addTo(rt::Stage& stage);
+  /// Makes page `page` and puts it on `stage`.
+  static void addTo(rt::Stage& stage, const std::string& page, const std::optional<std::string>& portalURL);
 
  private:
   void build();
+  void buildRecords();
+  void showRecordsStatus();
   void caption(const std::string& text, double x, double y, double width = 300);
   std::shared_ptr<Window> _dialog;
+  std::shared_ptr<rt::TextField> _scoreField, _status;
 };
 
 /// The gallery as a display object, for the program's scene wiring.

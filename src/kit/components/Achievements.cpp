@@ -333,7 +333,7 @@ void AchievementsShow::openWindow() {
   auto options = _windowSettings;
   // Blank lines keep the body as tall as the list that is laid over it.
   std::string space;
-  for (int i = 0; i < 9; ++i) space += "<br>";
+  for (int i = 0; i < 10; ++i) space += "<br>";
   options->_body = space;
   if (!options->_buttons) {
     WindowButton close;

@@ -33,7 +33,9 @@ class AchievementsShow : public rt::MovieClip {
  public:
   /// Pixels the list moves per frame while an arrow is held.
   static constexpr double SCROLL_SPEED = 4;
-  static constexpr double ROW_HEIGHT = 44, ROWS_SHOWN = 4, LIST_WIDTH = 300;
+  /// A row is a notification card LIST_WIDTH wide; the mask shows ROWS_SHOWN of them, a
+  /// part of the next one hinting that the list scrolls.
+  static constexpr double ROW_HEIGHT = 74, ROWS_SHOWN = 2.5, LIST_WIDTH = 300;
 
   /// The window while it is open, else null.
   std::shared_ptr<class Window> _window;

@@ -73,8 +73,18 @@ ShellOptionsResult parseShellOptions(const std::vector<std::string>& args) {
       if (auto e = flag()) return *e;
       o.headless = true;
     } else if (name == "--gallery") {
-      if (auto e = flag()) return *e;
+      // The page is optional: a following word that is no option names it.
       o.gallery = true;
+      if (hasInline) {
+        if (inlineValue.empty()) return "option '--gallery' needs a page after '='";
+        o.galleryPage = inlineValue;
+      } else if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
+        o.galleryPage = args[++i];
+      }
+    } else if (name == "--portal-url") {
+      if (auto e = takeValue()) return *e;
+      if (!value.starts_with("http://") && !value.starts_with("https://")) return bad("an http:// or https:// address");
+      o.portalURL = value;
     } else if (name == "--seed" || name == "--ticks") {
       if (auto e = takeValue()) return *e;
       auto v = parseUnsigned(value);
@@ -113,8 +123,8 @@ static_assert(MAX_REPLAY_TICK == 432000, "the usage text names the tick limit");
 
 std::string shellUsage() {
   return "usage: snip-and-style [--headless] [--seed N] [--ticks N] [--replay FILE] [--record FILE]\n"
-         "                      [--screenshot FILE.png] [--dump-tree FILE.json] [--size WxH] [--gallery]\n"
-         "                      [--preview SYMBOL[:FRAME]]\n"
+         "                      [--screenshot FILE.png] [--dump-tree FILE.json] [--size WxH]\n"
+         "                      [--gallery [PAGE]] [--portal-url URL] [--preview SYMBOL[:FRAME]]\n"
          "\n"
          "  --headless             run without a window: tick, then write the screenshot and tree dump\n"
          "  --seed N               seed of the random source (headless default: 1; window: the clock)\n"
@@ -127,7 +137,8 @@ std::string shellUsage() {
          "  --dump-tree FILE.json  write the display tree after the last tick as JSON\n"
          "  --size WxH             headless: screenshot size (default 720x480);\n"
          "                         window: first window size (default 1080x720)\n"
-         "  --gallery              show the kit's components (buttons, logo, dialog, toolbar) for review\n"
+         "  --gallery [PAGE]       show a page of the kit's components for review (pages below)\n"
+         "  --portal-url URL       the portal's address for this run (global high scores)\n"
          "  --preview SYM[:FRAME]  show one artwork symbol at a frame number or label\n"
          "  --help                 show this text\n";
 }

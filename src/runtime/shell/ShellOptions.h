@@ -1,8 +1,8 @@
 #pragma once
 // The program's command line, parsed by a pure function so every case is testable:
 //   snip-and-style [--headless] [--seed N] [--ticks N] [--replay FILE] [--record FILE]
-//                  [--screenshot FILE.png] [--dump-tree FILE.json] [--size WxH] [--gallery]
-//                  [--preview SYMBOL[:FRAME]] [--help]
+//                  [--screenshot FILE.png] [--dump-tree FILE.json] [--size WxH]
+//                  [--gallery [PAGE]] [--portal-url URL] [--preview SYMBOL[:FRAME]] [--help]
 // Values may follow as the next argument or after '=' (--seed=7).
 #include <cstdint>
 #include <optional>
@@ -15,8 +15,12 @@ namespace rt {
 struct ShellOptions {
   bool headless = false;
   bool help = false;
-  /// Show the review screen of the kit's components instead of the game.
+  /// Show a review screen of the kit's components instead of the game.
   bool gallery = false;
+  /// The gallery's page; empty: its first. The program knows the pages' names.
+  std::string galleryPage;
+  /// Replaces the portal's address of the settings for the run.
+  std::optional<std::string> portalURL;
   /// A library symbol to show alone, "SYMBOL" or "SYMBOL:FRAME-or-LABEL".
   std::string preview;
   std::optional<uint64_t> seed;

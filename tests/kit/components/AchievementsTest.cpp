@@ -201,9 +201,16 @@ TEST_F(AchievementsTest, TheShowListsEveryAchievementLockedOrNotAndScrolls) {
     EXPECT_EQ(icon->getChildByName("_lock")->visible(), id != 1) << id;
   }
   EXPECT_EQ(show->_achContainer->mask(), show->_achMask);
-  // Three rows fit under the mask: holding an arrow moves nothing.
+  // Holding the down arrow moves the list up, never past its last row; the up arrow back.
+  const double lowest = AchievementsShow::ROW_HEIGHT * AchievementsShow::ROWS_SHOWN - show->_achContainer->height();
+  ASSERT_LT(lowest, -AchievementsShow::SCROLL_SPEED * 3);
   show->_scrollDirection = 1;
-  ticks(5);
+  ticks(3);
+  EXPECT_EQ(show->_achContainer->y(), -3 * AchievementsShow::SCROLL_SPEED);
+  ticks(100);
+  EXPECT_DOUBLE_EQ(show->_achContainer->y(), lowest);
+  show->_scrollDirection = -1;
+  ticks(100);
   EXPECT_EQ(show->_achContainer->y(), 0);
 }
 

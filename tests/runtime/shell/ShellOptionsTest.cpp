@@ -65,6 +65,13 @@ TEST(ShellOptions, GoodCommandLines) {
        })},
       // The last of a repeated option counts.
       {{"--seed", "1", "--seed", "2"}, with([](O& o) { o.seed = 2; })},
+      // The gallery's page is optional: a following option is not one.
+      {{"--gallery"}, with([](O& o) { o.gallery = true; })},
+      {{"--gallery", "records"}, with([](O& o) { o.gallery = true, o.galleryPage = "records"; })},
+      {{"--gallery=records"}, with([](O& o) { o.gallery = true, o.galleryPage = "records"; })},
+      {{"--gallery", "--headless"}, with([](O& o) { o.gallery = true, o.headless = true; })},
+      {{"--portal-url", "http://127.0.0.1:8000/x"}, with([](O& o) { o.portalURL = "http://127.0.0.1:8000/x"; })},
+      {{"--portal-url=https://portal.example.org"}, with([](O& o) { o.portalURL = "https://portal.example.org"; })},
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -103,6 +110,9 @@ TEST(ShellOptions, BadCommandLinesNameTheirFault) {
       {{"--help=1"}, "option '--help' takes no value"},
       {{"--headless", "--record", "r.jsonl"}, "option '--record' records a window session; it cannot go with '--headless'"},
       {{"--record", "same.jsonl", "--replay", "same.jsonl"}, "options '--record' and '--replay' name the same file"},
+      {{"--gallery="}, "option '--gallery' needs a page after '='"},
+      {{"--portal-url"}, "option '--portal-url' needs a value"},
+      {{"--portal-url", "ftp://host/"}, "option '--portal-url': 'ftp://host/' is not an http:// or https:// address"},
       // The first fault is the one reported.
       {{"--ticks", "x", "--frob"}, "option '--ticks': 'x' is not a whole number >= 0"},
   };
@@ -119,7 +129,7 @@ TEST(ShellOptions, BadCommandLinesNameTheirFault) {
 TEST(ShellOptions, UsageNamesEveryOption) {
   const std::string usage = rt::shellUsage();
   for (const char* name : {"--headless", "--seed", "--ticks", "--replay", "--record", "--screenshot", "--dump-tree",
-                           "--size", "--help"})
+                           "--size", "--gallery", "--portal-url", "--help"})
     EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 
