@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "runtime/assets/Preview.h"
 #include "runtime/assets/SvgLoader.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/shell/Preview.h"
 
 using namespace rt;
 using Obj = std::shared_ptr<DisplayObject>;

@@ -6,11 +6,11 @@
 
 #include <filesystem>
 
-#include "runtime/assets/Preview.h"
 #include "runtime/assets/SvgLoader.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Trace.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/shell/Preview.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "runtime/assets/Preview.h"
+#include "runtime/shell/Preview.h"
 
 #include <algorithm>
 
