@@ -1,4 +1,4 @@
-# Reads the layer table (cmake/layers.txt) into
+# Reads the layer table (cmake/layers.txt, also read by scripts/check-layers) into
 #   SNIP_LAYERS                      the layer names in the table's order
 #   SNIP_LAYER_<name>_FOLDERS        its folders, relative to the source tree
 #   SNIP_LAYER_<name>_LINKS          the layers it may include, and links
@@ -43,29 +43,46 @@ function(snip_layer_sources name out)
   set(${out} "${sources}" PARENT_SCOPE)
 endfunction()
 
-# Links `target` to the layers and backends of the table's row `name`; a layer without a
-# library (its folder not made yet) is skipped.
+# Links `target` to the layers and backends of the table's row `name` (`kind`: PUBLIC for
+# layers and PRIVATE for backends, or INTERFACE for both); a layer without a library (its
+# folder not made yet) is skipped.
 function(snip_layer_links target name)
+  set(layers PUBLIC)
+  set(backends PRIVATE)
+  if(ARGV2)
+    set(layers ${ARGV2})
+    set(backends ${ARGV2})
+  endif()
   foreach(link IN LISTS SNIP_LAYER_${name}_LINKS)
     if(TARGET snip_${link})
-      target_link_libraries(${target} PUBLIC snip_${link})
+      target_link_libraries(${target} ${layers} snip_${link})
     endif()
   endforeach()
   foreach(backend IN LISTS SNIP_LAYER_${name}_BACKENDS)
-    target_link_libraries(${target} PRIVATE ${SNIP_BACKEND_${backend}})
+    target_link_libraries(${target} ${backends} ${SNIP_BACKEND_${backend}})
   endforeach()
 endfunction()
 
-# snip_<name>: a static library of the layer's folders, or no target while they hold no file.
+# snip_<name>: a static library of the layer's folders; an interface library when they hold
+# headers only (whose readers then need the layer's backends too); no target while its
+# folders do not exist.
 function(snip_layer_library name)
   snip_layer_sources(${name} sources)
-  if(NOT sources)
+  if(sources)
+    add_library(snip_${name} STATIC ${sources})
+    target_include_directories(snip_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    snip_layer_links(snip_${name} ${name})
+    set_property(GLOBAL APPEND PROPERTY SNIP_LAYER_LIBRARIES snip_${name})
     return()
   endif()
-  add_library(snip_${name} STATIC ${sources})
-  target_include_directories(snip_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  snip_layer_links(snip_${name} ${name})
-  set_property(GLOBAL APPEND PROPERTY SNIP_LAYER_LIBRARIES snip_${name})
+  foreach(folder IN LISTS SNIP_LAYER_${name}_FOLDERS)
+    if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder})
+      add_library(snip_${name} INTERFACE)
+      target_include_directories(snip_${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+      snip_layer_links(snip_${name} ${name} INTERFACE)
+      return()
+    endif()
+  endforeach()
 endfunction()
 
 # The table's exceptions between two libraries are links too, private to the lower one.

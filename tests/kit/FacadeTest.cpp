@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../support/KitFixture.h"
+#include "KitFixture.h"
 #include "kit/components/Tracker.h"
 #include "kit/utils/HostUtils.h"
 #include "kit/utils/MiscUtils.h"

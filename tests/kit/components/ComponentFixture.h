@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "../../support/KitFixture.h"
+#include "../KitFixture.h"
 #include "kit/components/Button.h"
 #include "kit/components/Console.h"
 #include "kit/components/Logo.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../../support/KitFixture.h"
+#include "../KitFixture.h"
 #include "runtime/display/Random.h"
 #include "runtime/display/Trace.h"
 #include "runtime/media/Sound.h"
