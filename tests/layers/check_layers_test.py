@@ -58,7 +58,8 @@ class CheckLayersTest(unittest.TestCase):
         files = {
             **BASE,
             "src/top/Far.cpp": '#include "low/L.h"\n',  # reached through mid
-            "src/low/L.cpp": '#include "low/L.h"\n#include <cairo.h>\n#include <vector>\n#include "Generated.h"\n',
+            "src/low/L.cpp": '#include "low/L.h"\n#include "low/Cairo.h"\n#include <vector>\n#include "Generated.h"\n',
+            "src/low/Cairo.h": "#include <cairo.h>\n",  # read only within its layer
             "src/main.cpp": '#include "top/T.h"\n#include "low/L.h"\n',
             "src/top/T.h": "#pragma once\n",
             "tests/mid/MTest.cpp": '#include <cairo.h>\n#include "mid/M.h"\n#include "Helper.h"\n',
@@ -87,8 +88,8 @@ class CheckLayersTest(unittest.TestCase):
              "src/top/W.cpp:1: #include <SDL.h>: layer top does not link sdl (only no layer may)"),
             ("pango subfolder", "src/top/P.cpp", "#include <pango/pangocairo.h>\n",
              "src/top/P.cpp:1: #include <pango/pangocairo.h>: layer top does not link pango"),
-            ("in a header", "src/low/L.h", "#include <cairo.h>\n",
-             "src/low/L.h:1: #include <cairo.h>: a header of layer low must not hand cairo on"),
+            ("through a header", "src/low/L.h", "#include <cairo.h>\n",
+             'src/mid/M.h:1: #include "low/L.h": src/low/L.h includes cairo and is layer low\'s own'),
         ]
         self.expect_one_fault_each(cases)
 
