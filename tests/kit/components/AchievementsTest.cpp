@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../../support/RecordsWorld.h"
+#include "../RecordsWorld.h"
 #include "kit/components/Achievements.h"
 #include "kit/components/Window.h"
 #include "kit/utils/SaveUtils.h"

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../../support/PortalServer.h"
-#include "../../support/RecordsWorld.h"
+#include "../RecordsWorld.h"
 #include "kit/components/Score.h"
 #include "kit/components/Window.h"
 #include "kit/utils/NetUtils.h"

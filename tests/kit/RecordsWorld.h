@@ -5,8 +5,8 @@
 #include <map>
 #include <memory>
 
+#include "../support/RecordsFixture.h"
 #include "KitFixture.h"
-#include "RecordsFixture.h"
 #include "runtime/assets/SvgLoader.h"
 #include "runtime/media/Sound.h"
 
