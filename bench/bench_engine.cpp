@@ -35,7 +35,7 @@ struct Salon {
 
   Salon() {
     engine = bench::addPlayEngine(*stage, *root, 3);
-    for (const auto& h : engine->_hairsData) start.push_back({h->_endPoint, h->_length});
+    for (const auto& h : engine->hairsData()) start.push_back({h->_endPoint, h->_length});
   }
 
   rt::Point stageOf(rt::Point head) const { return engine->clientsLayer("_hairsContainer")->localToGlobal(head); }
@@ -52,14 +52,14 @@ struct Salon {
   /// The hair as it started, and no cuttings falling.
   void growBack() {
     for (size_t i = 0; i < start.size(); ++i) {
-      auto& h = *engine->_hairsData[i];
+      auto& h = *engine->hairsData()[i];
       h._endPoint = start[i].end;
       h._length = start[i].length;
       h._endPointOld.reset();
     }
-    for (auto& c : engine->_hairCuts)
+    for (auto& c : HairEngineTestAccess(*engine).hairCuts())
       if (auto p = c._clip->parent()) p->removeChild(c._clip);
-    engine->_hairCuts.clear();
+    HairEngineTestAccess(*engine).hairCuts().clear();
   }
 };
 
@@ -75,15 +75,15 @@ void BM_ScissorsReleaseAlong30Segments(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     s.growBack();
-    s.engine->_mouseHitTrails = trail;
+    HairEngineTestAccess(*s.engine).mouseHitTrails() = trail;
     state.ResumeTiming();
     s.engine->useCutters();
     state.PauseTiming();
-    cut = s.engine->_hairCuts.size();
+    cut = HairEngineTestAccess(*s.engine).hairCuts().size();
     state.ResumeTiming();
   }
   state.counters["strands_cut"] = static_cast<double>(cut);
-  state.counters["strands"] = static_cast<double>(s.engine->_hairsData.size());
+  state.counters["strands"] = static_cast<double>(s.engine->hairsData().size());
 }
 BENCHMARK(BM_ScissorsReleaseAlong30Segments)->Unit(benchmark::kMicrosecond);
 
@@ -108,7 +108,7 @@ void BM_TrimmerTick(benchmark::State& state) {
     state.ResumeTiming();
     s.stage->tick();
     state.PauseTiming();
-    cut = s.engine->_hairCuts.size();
+    cut = HairEngineTestAccess(*s.engine).hairCuts().size();
     state.ResumeTiming();
   }
   state.counters["strands_cut"] = static_cast<double>(cut);

@@ -56,7 +56,7 @@ struct Alternation {
   std::vector<std::shared_ptr<HairObject>> strands;
   std::vector<Pose> a, b;
 
-  Alternation(const HairEngine& e, double turn, double shorten) : strands(e._hairsData) {
+  Alternation(const HairEngine& e, double turn, double shorten) : strands(e.hairsData()) {
     for (const auto& h : strands) {
       a.push_back(poseOf(*h, 0, 0));
       // Strands on the two sides of the face swing opposite ways, as a comb stroke across
@@ -84,7 +84,7 @@ Salon& salon() {
 
 void BM_DepthPassSteady(benchmark::State& state) {
   HairEngine& e = *salon().engine;
-  auto all = e._hairsData;
+  auto all = e.hairsData();
   for (auto _ : state) e.updateHairDepth(all);
   state.counters["strands"] = static_cast<double>(all.size());
 }
@@ -106,7 +106,7 @@ BENCHMARK(BM_DepthPassTurned)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawingPassSteady(benchmark::State& state) {
   HairEngine& e = *salon().engine;
-  auto all = e._hairsData;
+  auto all = e.hairsData();
   for (auto _ : state) e.updateHairGfx(all);
 }
 BENCHMARK(BM_DrawingPassSteady)->Unit(benchmark::kMicrosecond);

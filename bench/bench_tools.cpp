@@ -146,7 +146,7 @@ BENCHMARK(BM_BlowerOp)->Unit(benchmark::kMicrosecond);
 /// The redraw and depth passes over all strands, as the blower and undo run them.
 void BM_StrandPasses(benchmark::State& state) {
   ToolWorld w(1);
-  auto& hairs = w.engine->_hairsData;
+  auto& hairs = w.engine->hairsData();
   double turn = 0;
   for (auto _ : state) {
     turn = turn == 0 ? 30 : 0;
@@ -210,8 +210,8 @@ void BM_SparklerBake(benchmark::State& state) {
   }
   layStamps(w);
   auto temp = w.engine->clientsLayer("_drawContainerTemp");
-  const rt::Matrix m = temp->transformTo(w.engine->_drawFx.get());
-  for (auto _ : state) rt::drawIntoBitmap(*w.engine->_drawFxData, *temp, m);
+  const rt::Matrix m = temp->transformTo(HairEngineTestAccess(*w.engine).drawFx().get());
+  for (auto _ : state) rt::drawIntoBitmap(*HairEngineTestAccess(*w.engine).drawFxData(), *temp, m);
   state.counters["stamps"] = temp->numChildren();
   w.release();
 }

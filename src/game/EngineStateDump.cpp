@@ -33,16 +33,16 @@ const HairEngine* findPlayEngine(const rt::Stage& stage) { return search(stage);
 
 Json engineState(const HairEngine& e) {
   Json out;
-  out["client"] = e._clientId;
-  out["scene"] = e._currentScene;
+  out["client"] = e.clientId();
+  out["scene"] = e.currentScene();
   out["tool"] = e.currentTool();
-  out["toolColor"] = e._currentToolColor;
-  out["mood"] = e._currentMood;
-  out["moodDistance"] = e._moodDistance;
-  out["undo"] = e._undoBuffer.size();
-  out["inAction"] = e._inAction;
+  out["toolColor"] = e.currentToolColor();
+  out["mood"] = e.currentMood();
+  out["moodDistance"] = e.moodDistance();
+  out["undo"] = e.undoBuffer().size();
+  out["inAction"] = e.inAction();
   Json strands = Json::array();
-  for (const auto& h : e._hairsData) {
+  for (const auto& h : e.hairsData()) {
     if (!h) continue;
     strands.push_back({{"id", h->_id},
                        {"root", point(h->_startPoint)},
@@ -57,7 +57,7 @@ Json engineState(const HairEngine& e) {
   }
   out["strands"] = std::move(strands);
   Json ribbons = Json::array();
-  for (const auto& r : e._ribbonsData) {
+  for (const auto& r : e.ribbonsData()) {
     if (!r) continue;
     ribbons.push_back({{"point", point(r->_point)}, {"stuckTo", r->_hairId ? Json(*r->_hairId) : Json()}});
   }

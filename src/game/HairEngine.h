@@ -137,39 +137,24 @@ class HairEngine : public rt::MovieClip {
   /// Registers the engine and its palette classes with the symbol library.
   static void registerClasses();
 
-  // --- state --------------------------------------------------------------------------------
-  std::weak_ptr<GameRoot> _rootMC;
-  std::shared_ptr<LanguageBook> _langObj;
-  int _clientId = 1;
-  std::unique_ptr<TuningData> _t;
-  std::vector<std::shared_ptr<HairObject>> _hairsData;
-  int _hairsDataLength = 0;
-  int _currentScene = 1;
-  const ToolDef* _currentTool = &toolDef("none");
-  std::shared_ptr<PaletteClip> _currentToolRef;
-  std::string _currentToolColor;
-  int _currentToolRibbon = 1;
-  bool _lockTools = false;
-  std::shared_ptr<rt::MovieClip> _toolCursor;
-  bool _inAction = false;
-  bool _hairHasChanged = false;
-  rt::Point _mousePointInit, _mousePoint, _mousePointPrev;
-  std::vector<UndoSnapshot> _undoBuffer;
-  bool _scissorsHintEnabled = true, _combHintEnabled = true;
-  int _soundDelayCounter = 0;
-  std::vector<std::shared_ptr<RibbonRecord>> _ribbonsData;
-
-  // Cutting tools.
-  std::vector<TrailSegment> _mouseHitTrails;
-  std::unique_ptr<DashedLine> _cutterTrails;
-  std::vector<FallingCutting> _hairCuts;
-
-  // Moods.
-  std::string _currentMood;
-  int _moodDistance = 0;
-
+  // --- the engine's state, as the state dump and tests read it -------------------------------
+  int clientId() const { return _clientId; }
+  /// The client's tuning; there from the engine's start on the stage.
+  const TuningData& tuning() const { return *_t; }
+  /// The strands in depth order.
+  const std::vector<std::shared_ptr<HairObject>>& hairsData() const { return _hairsData; }
+  int hairsDataLength() const { return _hairsDataLength; }
+  int currentScene() const { return _currentScene; }
   /// The picked tool's name, or "none".
   const std::string& currentTool() const { return _currentTool->_name; }
+  const std::string& currentToolColor() const { return _currentToolColor; }
+  const std::shared_ptr<rt::MovieClip>& toolCursor() const { return _toolCursor; }
+  bool inAction() const { return _inAction; }
+  const std::vector<UndoSnapshot>& undoBuffer() const { return _undoBuffer; }
+  /// The ribbons stuck to strands, in the order they were stuck.
+  const std::vector<std::shared_ptr<RibbonRecord>>& ribbonsData() const { return _ribbonsData; }
+  const std::string& currentMood() const { return _currentMood; }
+  int moodDistance() const { return _moodDistance; }
 
   // --- the artwork ------------------------------------------------------------------------
   std::shared_ptr<rt::MovieClip> clients() const;
@@ -226,8 +211,6 @@ class HairEngine : public rt::MovieClip {
   void endMoodManager();
 
   // --- shaping tools (HairEngineShaping.cpp) --------------------------------------------------
-  double _combRotation = 0;            // degrees; 0 is no direction yet
-  std::vector<int> _hairsGrowSpeeds;   // the grower's counters, by strand `_id`
   void initComb();
   void useComb(rt::Event&);
   void endComb();
@@ -249,13 +232,6 @@ class HairEngine : public rt::MovieClip {
   void restyleUnderPointer(const std::string& style);
 
   // --- colour and decoration tools (HairEngineColor.cpp, HairEngineDecor.cpp) -------------------
-  std::shared_ptr<rt::Bitmap> _drawFx;          // the effect layer, in `_drawContainer._inside`
-  std::shared_ptr<rt::BitmapData> _drawFxData;  // its stage-sized pixels
-  std::shared_ptr<rt::Bitmap> _hairMask;        // the hair silhouette masking both draw layers
-  std::vector<FxParticle> _sprayFx, _sparkleFx;
-  std::vector<std::shared_ptr<RibbonRecord>> _ribbonsFlying;  // taken off or missed, until gone
-  int _stampsPlaced = 0;        // sparkles stamped by the running sparkler stroke
-  bool _cleanerErased = false;  // the running cleaner stroke wiped sparkles
   void initColor();
   void useColor(rt::Event&);
   void endColor();
@@ -323,4 +299,50 @@ class HairEngine : public rt::MovieClip {
   rt::Stage* _listeningStage = nullptr;
   bool _initialised = false;
   bool _reportedMissingLabel = false;  // playStrandAnimation has logged artwork without a label
+
+  // --- state --------------------------------------------------------------------------------
+  std::weak_ptr<GameRoot> _rootMC;
+  std::shared_ptr<LanguageBook> _langObj;
+  int _clientId = 1;
+  std::unique_ptr<TuningData> _t;
+  std::vector<std::shared_ptr<HairObject>> _hairsData;
+  int _hairsDataLength = 0;
+  int _currentScene = 1;
+  const ToolDef* _currentTool = &toolDef("none");
+  std::shared_ptr<PaletteClip> _currentToolRef;
+  std::string _currentToolColor;
+  int _currentToolRibbon = 1;
+  bool _lockTools = false;
+  std::shared_ptr<rt::MovieClip> _toolCursor;
+  bool _inAction = false;
+  bool _hairHasChanged = false;
+  rt::Point _mousePointInit, _mousePoint, _mousePointPrev;
+  std::vector<UndoSnapshot> _undoBuffer;
+  bool _scissorsHintEnabled = true, _combHintEnabled = true;
+  int _soundDelayCounter = 0;
+  std::vector<std::shared_ptr<RibbonRecord>> _ribbonsData;
+
+  // Cutting tools.
+  std::vector<TrailSegment> _mouseHitTrails;
+  std::unique_ptr<DashedLine> _cutterTrails;
+  std::vector<FallingCutting> _hairCuts;
+
+  // Moods.
+  std::string _currentMood;
+  int _moodDistance = 0;
+
+  // Shaping tools.
+  double _combRotation = 0;           // degrees; 0 is no direction yet
+  std::vector<int> _hairsGrowSpeeds;  // the grower's counters, by strand `_id`
+
+  // Colour and decoration tools.
+  std::shared_ptr<rt::Bitmap> _drawFx;          // the effect layer, in `_drawContainer._inside`
+  std::shared_ptr<rt::BitmapData> _drawFxData;  // its stage-sized pixels
+  std::shared_ptr<rt::Bitmap> _hairMask;        // the hair silhouette masking both draw layers
+  std::vector<FxParticle> _sprayFx, _sparkleFx;
+  std::vector<std::shared_ptr<RibbonRecord>> _ribbonsFlying;  // taken off or missed, until gone
+  int _stampsPlaced = 0;        // sparkles stamped by the running sparkler stroke
+  bool _cleanerErased = false;  // the running cleaner stroke wiped sparkles
+
+  friend class HairEngineTestAccess;
 };

@@ -48,8 +48,8 @@ class ClientPictures : public ::testing::TestWithParam<Client> {};
 TEST_P(ClientPictures, StartingHairstyleMatchesTheGolden) {
   const Client c = GetParam();
   testgame::EngineWorld world(c.id, ("_clientSelect" + std::to_string(c.id)).c_str());
-  ASSERT_EQ(world.engine->_clientId, c.id);
-  ASSERT_EQ(world.engine->_hairsDataLength, static_cast<int>(world.engine->_t->INITIAL_HAIR_STYLE.size()));
+  ASSERT_EQ(world.engine->clientId(), c.id);
+  ASSERT_EQ(world.engine->hairsDataLength(), static_cast<int>(world.engine->tuning().INITIAL_HAIR_STYLE.size()));
   world.tick();
 
   cairo_surface_t* actual = drawStage(*world.stage);

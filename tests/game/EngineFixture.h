@@ -8,6 +8,7 @@
 #include "game/GameFacade.h"
 #include "game/GameRoot.h"
 #include "game/HairEngine.h"
+#include "game/HairEngineTestAccess.h"
 #include "kit/OzzleAPI.h"
 #include "runtime/assets/SvgLoader.h"
 #include "runtime/display/Random.h"

@@ -33,7 +33,7 @@ class EngineStateDumpTest : public ToolsTest {
         rt::Point s = toStage({x, y});
         if (s.x < 110 || s.x > 550 || s.y < 70 || s.y > 450) continue;
         int n = 0;
-        for (const auto& h : engine->_hairsData)
+        for (const auto& h : engine->hairsData())
           n += Geometry::lineIntersectsCircle(h->_startPoint, h->_endPoint, {x, y}, 5);
         if (n >= 2) return {x, y};
       }
@@ -47,13 +47,13 @@ TEST_F(EngineStateDumpTest, StrandsAreDumpedInTheEnginesOrderWithTheirState) {
   EXPECT_EQ(s["client"], 1);
   EXPECT_EQ(s["scene"], 1);
   EXPECT_EQ(s["tool"], "none");
-  EXPECT_EQ(s["toolColor"], engine->_currentToolColor);
+  EXPECT_EQ(s["toolColor"], engine->currentToolColor());
   EXPECT_EQ(s["undo"], 0);
   EXPECT_EQ(s["inAction"], false);
-  EXPECT_EQ(s["moodDistance"], engine->_moodDistance);
-  ASSERT_EQ(s["strands"].size(), engine->_hairsData.size());
-  for (size_t i = 0; i < engine->_hairsData.size(); ++i) {
-    const auto& h = *engine->_hairsData[i];
+  EXPECT_EQ(s["moodDistance"], engine->moodDistance());
+  ASSERT_EQ(s["strands"].size(), engine->hairsData().size());
+  for (size_t i = 0; i < engine->hairsData().size(); ++i) {
+    const auto& h = *engine->hairsData()[i];
     const Json& d = s["strands"][i];
     SCOPED_TRACE(i);
     EXPECT_EQ(d["id"], h._id);
@@ -99,8 +99,8 @@ TEST_F(EngineStateDumpTest, ARibbonNamesItsPointAndTheStrandItIsStuckTo) {
   const rt::Point at = crossingPoint();
   press(at);
   release();
-  ASSERT_EQ(engine->_ribbonsData.size(), 1u);
-  const auto& ribbon = *engine->_ribbonsData.front();
+  ASSERT_EQ(engine->ribbonsData().size(), 1u);
+  const auto& ribbon = *engine->ribbonsData().front();
   ASSERT_TRUE(ribbon._hairId);
   Json s = state();
   EXPECT_EQ(s["scene"], 2);

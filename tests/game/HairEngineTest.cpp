@@ -10,7 +10,7 @@ namespace {
 /// Strands whose tip lies below the face, hanging: a horizontal stroke under the chin crosses them.
 std::vector<std::shared_ptr<HairObject>> hangingStrands(const HairEngine& e, double y) {
   std::vector<std::shared_ptr<HairObject>> out;
-  for (const auto& h : e._hairsData)
+  for (const auto& h : e.hairsData())
     if (h->_startPoint.y < y && h->_endPoint.y > y) out.push_back(h);
   return out;
 }
@@ -20,8 +20,8 @@ std::vector<std::shared_ptr<HairObject>> hangingStrands(const HairEngine& e, dou
 TEST(HairEngine, PlayRoleDealsThePalettesInOrder) {
   EngineWorld w;
   auto& e = *w.engine;
-  EXPECT_EQ(e._hairsDataLength, 98);
-  EXPECT_EQ(e._currentScene, 1);
+  EXPECT_EQ(e.hairsDataLength(), 98);
+  EXPECT_EQ(e.currentScene(), 1);
   EXPECT_EQ(e.currentTool(), "none");
   std::vector<std::string> tools, colours;
   for (const auto& c : e.children())
@@ -29,11 +29,11 @@ TEST(HairEngine, PlayRoleDealsThePalettesInOrder) {
       if (p->className() == "Tool") tools.push_back(p->_type);
       if (p->className() == "ToolColor") colours.push_back(p->_color);
     }
-  EXPECT_EQ(tools, e._t->HAIR_TOOLS);
-  ASSERT_LE(colours.size(), e._t->HAIR_COLORS.size());
-  for (size_t i = 0; i < colours.size(); ++i) EXPECT_EQ(colours[i], e._t->HAIR_COLORS[i]);
-  ASSERT_TRUE(e._toolCursor);
-  EXPECT_EQ(e._toolCursor->currentLabel(), "none");
+  EXPECT_EQ(tools, e.tuning().HAIR_TOOLS);
+  ASSERT_LE(colours.size(), e.tuning().HAIR_COLORS.size());
+  for (size_t i = 0; i < colours.size(); ++i) EXPECT_EQ(colours[i], e.tuning().HAIR_COLORS[i]);
+  ASSERT_TRUE(e.toolCursor());
+  EXPECT_EQ(e.toolCursor()->currentLabel(), "none");
   EXPECT_EQ(e.getChildByName("_undoBtn")->alpha(), 0.5);
   EXPECT_EQ(w.root->_gameEngine.lock(), w.engine);
 }
@@ -47,7 +47,7 @@ TEST(HairEngine, PressWithoutAToolShowsPickToolsOnceForTwoSeconds) {
   int hints = 0;
   for (const auto& c : w.engine->children()) hints += c->name() == "pickTools";
   EXPECT_EQ(hints, 1);
-  EXPECT_EQ(w.engine->_undoBuffer.size(), 0u);  // nothing changed, so the snapshot went again
+  EXPECT_EQ(w.engine->undoBuffer().size(), 0u);  // nothing changed, so the snapshot went again
   w.tick(61);
   EXPECT_FALSE(w.engine->getChildByName("pickTools"));
 }
@@ -62,7 +62,7 @@ TEST(HairEngine, SecondPickWithinTheLockIsIgnored) {
   w.tick(16);
   w.engine->selectTool(trimmer);
   EXPECT_EQ(w.engine->currentTool(), "trimmer");
-  EXPECT_EQ(w.engine->_toolCursor->currentLabel(), "trimmer");
+  EXPECT_EQ(w.engine->toolCursor()->currentLabel(), "trimmer");
 }
 
 TEST(HairEngine, ScissorsCutAlongTheTrailAtTheReleaseNeverBelowTheMinimum) {
@@ -87,10 +87,10 @@ TEST(HairEngine, ScissorsCutAlongTheTrailAtTheReleaseNeverBelowTheMinimum) {
   EXPECT_TRUE(e.getChildByName("_scissorsTracings")->graphics().empty());
   for (const auto& h : crossed) {
     EXPECT_LT(h->_length, before[h.get()]);
-    EXPECT_GE(h->_length, e._t->MIN_HAIR_LENGTH - 1e-9);
+    EXPECT_GE(h->_length, e.tuning().MIN_HAIR_LENGTH - 1e-9);
     EXPECT_NEAR(h->_endPoint.y, 200, 1.0);
   }
-  EXPECT_EQ(e._undoBuffer.size(), 1u);
+  EXPECT_EQ(e.undoBuffer().size(), 1u);
   EXPECT_EQ(e.getChildByName("_undoBtn")->alpha(), 1);
   // The pieces fall away and are gone after F + 1 ticks.
   auto effects = e.clientsLayer("_effectsContainer");
@@ -103,13 +103,13 @@ TEST(HairEngine, ScissorsCutNearTheRootLeavesTheMinimumLength) {
   for (int client : {1, 2}) {
     EngineWorld w(client);
     auto& e = *w.engine;
-    auto h = e._hairsData.front();
+    auto h = e.hairsData().front();
     w.pick("scissors");
     // A short stroke across the strand 10 px from its root.
     rt::Point at = Geometry::getPolarPoint(h->_startPoint, 10, h->_rotation);
     rt::Point a = Geometry::getPolarPoint(at, 30, h->_rotation + 90), b = Geometry::getPolarPoint(at, 30, h->_rotation - 90);
     w.stroke({w.stageOf(a), w.stageOf(b)});
-    EXPECT_NEAR(h->_length, e._t->MIN_HAIR_LENGTH, 1e-6) << client;
+    EXPECT_NEAR(h->_length, e.tuning().MIN_HAIR_LENGTH, 1e-6) << client;
   }
 }
 
@@ -119,14 +119,14 @@ TEST(HairEngine, TrimmerShavesToTheRootAndAStrokeThatCutsNothingLeavesNoSnapshot
   w.pick("trimmer");
   // Far outside the hair: no strand is crossed, so the snapshot is dropped again.
   w.stroke({{20, 470}, {60, 470}, {100, 470}});
-  EXPECT_EQ(e._undoBuffer.size(), 0u);
-  auto h = e._hairsData.front();
+  EXPECT_EQ(e.undoBuffer().size(), 0u);
+  auto h = e.hairsData().front();
   rt::Point at = Geometry::getPolarPoint(h->_startPoint, 5, h->_rotation);
   rt::Point a = Geometry::getPolarPoint(at, 30, h->_rotation + 90), b = Geometry::getPolarPoint(at, 30, h->_rotation - 90);
   w.stroke({w.stageOf(a), w.stageOf(b)});
   EXPECT_EQ(h->_length, 0);
   EXPECT_FALSE(h->_hairBaseClip->visible());
-  EXPECT_EQ(e._undoBuffer.size(), 1u);
+  EXPECT_EQ(e.undoBuffer().size(), 1u);
 }
 
 TEST(HairEngine, ScissorsClickWithoutMovementShowsTheDragHint) {
@@ -134,7 +134,7 @@ TEST(HairEngine, ScissorsClickWithoutMovementShowsTheDragHint) {
   w.pick("scissors");
   w.click(w.centreOf("_hitArea"));
   EXPECT_TRUE(w.engine->getChildByName("clickDrag"));
-  EXPECT_EQ(w.engine->_undoBuffer.size(), 0u);
+  EXPECT_EQ(w.engine->undoBuffer().size(), 0u);
 }
 
 TEST(HairEngine, UndoKeepsTwentySnapshotsAndRestoresMoodAndStrands) {
@@ -148,21 +148,21 @@ TEST(HairEngine, UndoKeepsTwentySnapshotsAndRestoresMoodAndStrands) {
     for (double x = -300; x <= 300; x += 30) path.push_back(w.stageOf({x, y}));
     w.stroke(path);
     if (stroke == 0) {
-      for (const auto& h : e._hairsData) afterFirst.push_back(h->_length);
+      for (const auto& h : e.hairsData()) afterFirst.push_back(h->_length);
     }
     w.tick(31);
   }
-  ASSERT_EQ(e._undoBuffer.size(), 20u);
-  std::string moodBefore = e._undoBuffer.back()._mood;
+  ASSERT_EQ(e.undoBuffer().size(), 20u);
+  std::string moodBefore = e.undoBuffer().back()._mood;
   rt::sounds().forgetStartedChannels();
   e.undo();
-  EXPECT_EQ(e._currentMood, moodBefore);
+  EXPECT_EQ(e.currentMood(), moodBefore);
   for (const auto& id : rt::sounds().startedIds()) EXPECT_EQ(id.find("s_client"), std::string::npos);
   for (int i = 0; i < 19; ++i) e.undo();
-  EXPECT_EQ(e._undoBuffer.size(), 0u);
+  EXPECT_EQ(e.undoBuffer().size(), 0u);
   EXPECT_EQ(e.getChildByName("_undoBtn")->alpha(), 0.5);
   std::vector<double> now;
-  for (const auto& h : e._hairsData) now.push_back(h->_length);
+  for (const auto& h : e.hairsData()) now.push_back(h->_length);
   std::sort(afterFirst.begin(), afterFirst.end());
   std::sort(now.begin(), now.end());
   EXPECT_EQ(now, afterFirst);
@@ -172,13 +172,13 @@ TEST(HairEngine, ScenesMoveForwardAndBack) {
   EngineWorld w;
   auto& e = *w.engine;
   w.click(w.centreOf("_nextBtn"));
-  EXPECT_EQ(e._currentScene, 2);
+  EXPECT_EQ(e.currentScene(), 2);
   std::vector<std::string> tools;
   for (const auto& c : e.children())
     if (auto p = std::dynamic_pointer_cast<PaletteClip>(c); p && p->className() == "Tool") tools.push_back(p->_type);
-  EXPECT_EQ(tools, e._t->HAIR_TOOLS_2);
+  EXPECT_EQ(tools, e.tuning().HAIR_TOOLS_2);
   w.click(w.centreOf("_nextBtn"));
-  EXPECT_EQ(e._currentScene, 3);
+  EXPECT_EQ(e.currentScene(), 3);
   EXPECT_EQ(w.root->endConsoles, 1);
   EXPECT_TRUE(e.getChildByName("showSavePrint"));
   EXPECT_EQ(e.clientFigure()->child<rt::MovieClip>("_body")->currentLabel(), "state2");
@@ -187,7 +187,7 @@ TEST(HairEngine, ScenesMoveForwardAndBack) {
   w.click(w.centreOf("_hitArea"));
   EXPECT_FALSE(e.getChildByName("pickTools"));
   w.click(w.centreOf("_backBtn"));
-  EXPECT_EQ(e._currentScene, 2);
+  EXPECT_EQ(e.currentScene(), 2);
   EXPECT_EQ(w.root->gameConsoles, 1);
   EXPECT_EQ(e.clientFigure()->child<rt::MovieClip>("_body")->currentLabel(), "state1");
   w.click(w.centreOf("_hitArea"));
@@ -219,17 +219,17 @@ TEST(HairEngine, DressupPressesCycleThroughTheItems) {
 TEST(HairEngine, PreviewRoleReactsToThePointerAndOpensThePlayScreen) {
   EngineWorld w(2, "_clientSelect2");
   auto& e = *w.engine;
-  EXPECT_EQ(e._clientId, 2);
+  EXPECT_EQ(e.clientId(), 2);
   EXPECT_EQ(e.currentLabel(), "preview");
-  EXPECT_EQ(e._currentMood, "neutral");
+  EXPECT_EQ(e.currentMood(), "neutral");
   rt::Rect r = e.getBounds(nullptr);
   rt::Point inside{r.x + r.width / 2, r.y + r.height / 2};
   w.stage->queuePointerMove(inside.x, inside.y);
   w.tick();
-  EXPECT_TRUE(e._currentMood == "smile" || e._currentMood == "happy") << e._currentMood;
+  EXPECT_TRUE(e.currentMood() == "smile" || e.currentMood() == "happy") << e.currentMood();
   w.stage->queuePointerMove(-50, -50);
   w.tick();
-  EXPECT_TRUE(e._currentMood == "neutral" || e._currentMood == "sad") << e._currentMood;
+  EXPECT_TRUE(e.currentMood() == "neutral" || e.currentMood() == "sad") << e.currentMood();
   EXPECT_TRUE(w.stage->hitTarget(inside.x, inside.y) == w.engine);
 }
 
@@ -241,11 +241,11 @@ TEST(HairEngine, FirstChangingStrokeGetsAReaction) {
   std::vector<rt::Point> path;
   for (double x = -300; x <= 300; x += 30) path.push_back(w.stageOf({x, 220}));
   w.stroke(path);
-  EXPECT_GT(e._moodDistance, 0);
+  EXPECT_GT(e.moodDistance(), 0);
   bool voice = false;
   for (const auto& id : rt::sounds().startedIds()) voice |= id.rfind("s_client1_", 0) == 0;
   // A drawn mood other than the one shown speaks, unless it is "neutral".
-  EXPECT_EQ(voice, e._currentMood != "happy" && e._currentMood != "neutral") << e._currentMood;
+  EXPECT_EQ(voice, e.currentMood() != "happy" && e.currentMood() != "neutral") << e.currentMood();
 }
 
 TEST(HairEngine, DragHintHandPressesAndLetsGo) {
@@ -317,7 +317,7 @@ TEST(HairEngine, AToolPickedDuringAStrokeIsIgnoredAndTheStrokeEndsAsItBegan) {
   w.stage->queuePointerDown(r.x + r.width / 2, r.y + r.height / 2);
   w.tick(16);
   EXPECT_EQ(e.currentTool(), "scissors");
-  EXPECT_TRUE(e._inAction);
+  EXPECT_TRUE(e.inAction());
   w.release({360, 300});
   EXPECT_TRUE(tracings->graphics().empty());  // the scissors' end wiped their trail
   w.pick("trimmer");

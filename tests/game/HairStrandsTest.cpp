@@ -4,6 +4,7 @@
 
 #include "EngineFixture.h"
 #include "game/HairEngine.h"
+#include "game/HairEngineTestAccess.h"
 #include "kit/utils/Geometry.h"
 #include "runtime/display/Random.h"
 
@@ -20,22 +21,23 @@ std::shared_ptr<HairEngine> makeEngine(int clientId, std::vector<HairStyleRow> r
     clients->addChild(c);
   }
   engine->addChild(clients);
-  engine->_clientId = clientId;
-  engine->_t = std::make_unique<TuningData>(clientId);
-  if (!rows.empty()) engine->_t->INITIAL_HAIR_STYLE = std::move(rows);
-  engine->_currentToolColor = engine->_t->INITIAL_HAIR_COLOR;
+  HairEngineTestAccess inside(*engine);
+  inside.clientId() = clientId;
+  inside.t() = std::make_unique<TuningData>(clientId);
+  if (!rows.empty()) inside.t()->INITIAL_HAIR_STYLE = std::move(rows);
+  inside.currentToolColor() = engine->tuning().INITIAL_HAIR_COLOR;
   engine->initHairs();
   return engine;
 }
 
 void expectDepthOrder(const HairEngine& e) {
   auto hairs = e.clientsLayer("_hairsContainer");
-  ASSERT_EQ(hairs->numChildren(), e._hairsDataLength);
-  for (int k = 0; k < e._hairsDataLength; ++k) {
+  ASSERT_EQ(hairs->numChildren(), e.hairsDataLength());
+  for (int k = 0; k < e.hairsDataLength(); ++k) {
     if (k > 0) {
-      EXPECT_LE(e._hairsData[k - 1]->_depthScore, e._hairsData[k]->_depthScore);
+      EXPECT_LE(e.hairsData()[k - 1]->_depthScore, e.hairsData()[k]->_depthScore);
     }
-    EXPECT_EQ(hairs->getChildAt(k), e._hairsData[k]->_clip) << k;
+    EXPECT_EQ(hairs->getChildAt(k), e.hairsData()[k]->_clip) << k;
   }
 }
 
@@ -43,12 +45,12 @@ void expectDepthOrder(const HairEngine& e) {
 
 TEST(HairStrands, SophiesStartingHairHasHerDyesAndIsStackedByDepth) {
   auto e = makeEngine(1);
-  ASSERT_EQ(e->_hairsDataLength, 98);
+  ASSERT_EQ(e->hairsDataLength(), 98);
   std::map<std::string, int> dyes;
-  for (const auto& h : e->_hairsData) dyes[h->_color]++;
+  for (const auto& h : e->hairsData()) dyes[h->_color]++;
   EXPECT_EQ(dyes, (std::map<std::string, int>{{"F2DA91", 95}, {"FFE362", 2}, {"de60d6", 1}}));
   expectDepthOrder(*e);
-  for (const auto& h : e->_hairsData) {
+  for (const auto& h : e->hairsData()) {
     // The first drawing pass applies every length to the unscaled width of the picture.
     double unscaled = h->_clip->getBounds(h->_clip.get()).width;
     EXPECT_NEAR(h->_clip->scaleX() * unscaled, h->_length, 1e-6);
@@ -60,11 +62,11 @@ TEST(HairStrands, VariationsFollowTheClientsList) {
   rt::Random::seed(11);
   auto sophie = makeEngine(1);
   int a = 0;
-  for (const auto& h : sophie->_hairsData) a += h->_variation == "A";
+  for (const auto& h : sophie->hairsData()) a += h->_variation == "A";
   EXPECT_GT(a, 98 * 0.5);
   EXPECT_LT(a, 98 * 0.8);
   auto pug = makeEngine(2);
-  for (const auto& h : pug->_hairsData) {
+  for (const auto& h : pug->hairsData()) {
     EXPECT_EQ(h->_variation, "B");
     EXPECT_EQ(h->_color, "754c1a");
   }
@@ -89,12 +91,12 @@ TEST(HairStrands, DirectionFromTheAngleWhenTheRowHasNone) {
   std::vector<HairStyleRow> rows;
   for (const auto& c : cases) rows.push_back({0, -60, c.tipX, -60 + c.tipY, "", std::nullopt, std::nullopt});
   auto e = makeEngine(1, rows);
-  for (const auto& h : e->_hairsData) EXPECT_EQ(h->_direction, cases[h->_id].direction) << h->_id;
+  for (const auto& h : e->hairsData()) EXPECT_EQ(h->_direction, cases[h->_id].direction) << h->_id;
 }
 
 TEST(HairStrands, ShavedStrandHidesItsBaseAndGrowingShowsItAgain) {
   auto e = makeEngine(1);
-  auto h = e->_hairsData[10];
+  auto h = e->hairsData()[10];
   h->_length = 0;
   e->updateHairGfx({h});
   EXPECT_FALSE(h->_hairBaseClip->visible());
@@ -107,7 +109,7 @@ TEST(HairStrands, ShavedStrandHidesItsBaseAndGrowingShowsItAgain) {
 
 TEST(HairStrands, ScaleIsKeptWhenOnlyTheShapeChanges) {
   auto e = makeEngine(1);
-  auto h = e->_hairsData[0];
+  auto h = e->hairsData()[0];
   double before = h->_clip->scaleX();
   double straightWidth = h->_clip->getBounds(h->_clip.get()).width;
   h->_style = "curly";
@@ -121,34 +123,34 @@ TEST(HairStrands, ScaleIsKeptWhenOnlyTheShapeChanges) {
 
 TEST(HairStrands, RedrawnStrandLosesAllItsRibbons) {
   auto e = makeEngine(1);
-  auto h = e->_hairsData[5];
+  auto h = e->hairsData()[5];
   for (int i = 0; i < 2; ++i) {
     auto r = std::make_shared<RibbonRecord>();
     r->_clip = rt::MovieClip::create();
     r->_hairId = h->_id;
     e->addChild(r->_clip);
-    e->_ribbonsData.push_back(r);
+    HairEngineTestAccess(*e).ribbonsData().push_back(r);
     h->_ribbonsNum++;
   }
   auto other = std::make_shared<RibbonRecord>();
-  other->_hairId = e->_hairsData[6]->_id;
-  e->_hairsData[6]->_ribbonsNum = 1;
-  e->_ribbonsData.push_back(other);
+  other->_hairId = e->hairsData()[6]->_id;
+  e->hairsData()[6]->_ribbonsNum = 1;
+  HairEngineTestAccess(*e).ribbonsData().push_back(other);
   e->updateHairGfx({h});
   EXPECT_EQ(h->_ribbonsNum, 0);
-  ASSERT_EQ(e->_ribbonsData.size(), 1u);
-  EXPECT_EQ(e->_ribbonsData[0], other);
+  ASSERT_EQ(e->ribbonsData().size(), 1u);
+  EXPECT_EQ(e->ribbonsData()[0], other);
 }
 
 TEST(HairStrands, DepthPassResortsAfterATurn) {
   auto e = makeEngine(1);
-  auto h = e->_hairsData.back();  // the deepest strand
+  auto h = e->hairsData().back();  // the deepest strand
   // Pointing it away from the face centre drops its score.
-  rt::Point away = h->_startPoint + (h->_startPoint - e->_t->FACE_CENTER);
+  rt::Point away = h->_startPoint + (h->_startPoint - e->tuning().FACE_CENTER);
   h->_rotation = Geometry::getLineAngle(h->_startPoint, away);
   h->_endlessPoint = Geometry::getPolarPoint(h->_startPoint, 400, h->_rotation);
   e->updateHairGfx({h});
   e->updateHairDepth({h});
   expectDepthOrder(*e);
-  EXPECT_NE(e->_hairsData.back(), h);
+  EXPECT_NE(e->hairsData().back(), h);
 }

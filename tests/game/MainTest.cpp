@@ -53,7 +53,7 @@ TEST(Main, StartsOnTheMainMenuWithTheSoundSwitchAndPlayStartsSophie) {
   EXPECT_EQ(g.root->currentLabel(), "play");
   auto engine = g.root->gameEngine();
   ASSERT_TRUE(engine);
-  EXPECT_EQ(engine->_clientId, 1);
+  EXPECT_EQ(engine->clientId(), 1);
   EXPECT_DOUBLE_EQ(g.music()->volume(), 0.5);
   EXPECT_EQ(g.toolbar(), (std::vector<std::string>{"save", "print", "sound", "quit", "fb"}));
 }
@@ -73,7 +73,7 @@ TEST(Main, ClientChoiceShowsTheNamesOfTheLanguage) {
     ASSERT_TRUE(pug);
     pug->selectClient();
     EXPECT_EQ(g.root->currentLabel(), "play");
-    EXPECT_EQ(g.root->gameEngine()->_clientId, 2);
+    EXPECT_EQ(g.root->gameEngine()->clientId(), 2);
   }
 }
 
@@ -81,7 +81,7 @@ TEST(Main, QuitReturnsToTheMenuAndTheNextPlayIsFresh) {
   Game g;
   g.pressPlay();
   auto first = g.root->gameEngine();
-  first->_hairsData.front()->_length = 3;
+  first->hairsData().front()->_length = 3;
   g.root->onQuit();
   EXPECT_EQ(g.root->currentLabel(), "all");
   EXPECT_FALSE(g.root->_selectedClient);
@@ -92,7 +92,7 @@ TEST(Main, QuitReturnsToTheMenuAndTheNextPlayIsFresh) {
   auto second = g.root->gameEngine();
   ASSERT_TRUE(second);
   EXPECT_NE(second, first);
-  EXPECT_GT(second->_hairsData.front()->_length, 3);
+  EXPECT_GT(second->hairsData().front()->_length, 3);
 }
 
 TEST(Main, SoundSwitchedOffStaysOffAfterQuitting) {
@@ -221,7 +221,7 @@ TEST(Main, ThreeQuickTapsOnNextEndOnTheGameOverSceneWithTheLookIntact) {
   g.pressPlay();
   auto engine = g.root->gameEngine();
   ASSERT_TRUE(engine);
-  engine->_hairsData.front()->_length = 33;  // the look the player made
+  engine->hairsData().front()->_length = 33;  // the look the player made
   rt::Rect r = engine->getChildByName("_nextBtn")->getBounds(nullptr);
   const double x = r.x + r.width / 2, y = r.y + r.height / 2;
   // A tap a tick, as fast as a finger goes: press, release, press, release, ...
@@ -235,8 +235,8 @@ TEST(Main, ThreeQuickTapsOnNextEndOnTheGameOverSceneWithTheLookIntact) {
   g.tick(5);
   EXPECT_EQ(g.root->currentLabel(), "play");
   ASSERT_EQ(g.root->gameEngine(), engine);
-  EXPECT_EQ(engine->_currentScene, 3);
-  EXPECT_EQ(engine->_hairsData.front()->_length, 33);
+  EXPECT_EQ(engine->currentScene(), 3);
+  EXPECT_EQ(engine->hairsData().front()->_length, 33);
 }
 
 TEST(Main, EveryButtonOfEveryScreenLiesInsideTheStage) {

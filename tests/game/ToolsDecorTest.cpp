@@ -39,7 +39,7 @@ class DecorTest : public ToolsTest {
  protected:
   std::vector<std::shared_ptr<HairObject>> crossing(const rt::Point& p) const {
     std::vector<std::shared_ptr<HairObject>> out;
-    for (const auto& h : engine->_hairsData)
+    for (const auto& h : engine->hairsData())
       if (Geometry::lineIntersectsCircle(h->_startPoint, h->_endPoint, p, 5)) out.push_back(h);
     return out;
   }
@@ -65,19 +65,19 @@ class DecorTest : public ToolsTest {
     return engine->clientFigure()->getChildByName("_hitArea")->hitTestPoint(s.x, s.y, true);
   }
   std::shared_ptr<RibbonRecord> placeRibbon(const rt::Point& at) {
-    size_t before = engine->_ribbonsData.size();
+    size_t before = engine->ribbonsData().size();
     press(at);
     release();
-    EXPECT_EQ(engine->_ribbonsData.size(), before + 1);
-    return engine->_ribbonsData.empty() ? nullptr : engine->_ribbonsData.back();
+    EXPECT_EQ(engine->ribbonsData().size(), before + 1);
+    return engine->ribbonsData().empty() ? nullptr : engine->ribbonsData().back();
   }
 };
 
 TEST_F(DecorTest, DyeReachesAboutTwoInTenStrandsPerTickInASprayOfItsColour) {
   pick("color", 2);
-  const std::string dye = engine->_currentToolColor;
-  ASSERT_EQ(dye, engine->_t->HAIR_COLORS[2]);
-  auto mid = engine->_hairsData[60];
+  const std::string dye = engine->currentToolColor();
+  ASSERT_EQ(dye, engine->tuning().HAIR_COLORS[2]);
+  auto mid = engine->hairsData()[60];
   const rt::Point at = (mid->_startPoint + mid->_endPoint) * 0.5;
   auto under = strandsUnderSquare(at, 10);
   ASSERT_GE(under.size(), 8u);
@@ -97,7 +97,7 @@ TEST_F(DecorTest, DyeReachesAboutTwoInTenStrandsPerTickInASprayOfItsColour) {
     for (const auto& h : under) now += h->_color != dye;
     dyed += undyed - now;
     chances += undyed;
-    for (const auto& h : engine->_hairsData) {
+    for (const auto& h : engine->hairsData()) {
       if (!underSet.count(h.get())) {
         EXPECT_NE(h->_color, dye);
       } else if (h->_color == dye) {
@@ -124,11 +124,11 @@ TEST_F(DecorTest, DyeReachesAboutTwoInTenStrandsPerTickInASprayOfItsColour) {
   EXPECT_EQ(sounds["s_color_loop"], 1);
 
   release();
-  EXPECT_EQ(engine->_undoBuffer.size(), 1u);
+  EXPECT_EQ(engine->undoBuffer().size(), 1u);
   ticks(F - 2);
-  EXPECT_FALSE(engine->_sprayFx.empty());
+  EXPECT_FALSE(HairEngineTestAccess(*engine).sprayFx().empty());
   ticks(3);
-  EXPECT_TRUE(engine->_sprayFx.empty());
+  EXPECT_TRUE(HairEngineTestAccess(*engine).sprayFx().empty());
   for (const auto& kid : layer("_effectsContainer")->children()) EXPECT_NE(kid->className(), "SprayFxClip");
 }
 
@@ -137,7 +137,7 @@ TEST_F(DecorTest, RibbonSticksToTheLowestCrossingStrandAndEveryCrossingStrandBou
   pick("ribbons");
   const rt::Point at = crossingPoint(2);
   auto crossers = crossing(at);
-  const int design = engine->_currentToolRibbon;
+  const int design = HairEngineTestAccess(*engine).currentToolRibbon();
   takeSounds();
   auto ribbon = placeRibbon(at);
   ASSERT_TRUE(ribbon);
@@ -152,13 +152,13 @@ TEST_F(DecorTest, RibbonSticksToTheLowestCrossingStrandAndEveryCrossingStrandBou
   EXPECT_EQ(takeSounds()["s_ribbons"], 1);
 
   // The next design shows on the palette and on the cursor.
-  auto onCursor = std::dynamic_pointer_cast<rt::MovieClip>(engine->_toolCursor->getChildAt(0));
+  auto onCursor = std::dynamic_pointer_cast<rt::MovieClip>(engine->toolCursor()->getChildAt(0));
   ASSERT_TRUE(onCursor);
-  EXPECT_EQ(onCursor->currentFrame(), engine->_currentToolRibbon);
+  EXPECT_EQ(onCursor->currentFrame(), HairEngineTestAccess(*engine).currentToolRibbon());
   for (const auto& kid : engine->children())
     if (auto tool = std::dynamic_pointer_cast<PaletteClip>(kid); tool && tool->_type == "ribbons") {
       auto d = std::dynamic_pointer_cast<rt::MovieClip>(tool->child<rt::MovieClip>("_inside")->getChildAt(0));
-      EXPECT_EQ(d->currentFrame(), engine->_currentToolRibbon);
+      EXPECT_EQ(d->currentFrame(), HairEngineTestAccess(*engine).currentToolRibbon());
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(DecorTest, MissedRibbonsSlideOnTheClientOrDropSpeedingUpUntilGone) {
     press(at);
     release();
     ASSERT_EQ(container->numChildren(), before + 1);
-    EXPECT_TRUE(engine->_ribbonsData.empty());
+    EXPECT_TRUE(engine->ribbonsData().empty());
     auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container->getChildAt(before));
     // The press tick is the first of the fall; each tick moves speed ÷ (ticks left).
     ticks(c.ticks - 2);
@@ -217,7 +217,7 @@ TEST_F(DecorTest, StuckRibbonsComeOffUnderOtherToolsAndWhenTheirStrandIsRedrawn)
     ticks(10);
     release();
     if (c.scene == 1) engine->gotoNextScene();
-    bool off = std::find(engine->_ribbonsData.begin(), engine->_ribbonsData.end(), hit) == engine->_ribbonsData.end();
+    bool off = std::find(engine->ribbonsData().begin(), engine->ribbonsData().end(), hit) == engine->ribbonsData().end();
     EXPECT_EQ(off, c.knocksOff);
     EXPECT_EQ(other->_hairId.has_value(), true);
     if (c.knocksOff) {
@@ -229,13 +229,13 @@ TEST_F(DecorTest, StuckRibbonsComeOffUnderOtherToolsAndWhenTheirStrandIsRedrawn)
       EXPECT_EQ(*hit->_animSpeedX < 0, hit->_clip->x() < first.x);
     }
     // Both come off when their strands are redrawn, whatever stroke is running.
-    for (const auto& r : std::vector<std::shared_ptr<RibbonRecord>>(engine->_ribbonsData))
-      for (const auto& h : engine->_hairsData)
+    for (const auto& r : std::vector<std::shared_ptr<RibbonRecord>>(engine->ribbonsData()))
+      for (const auto& h : engine->hairsData())
         if (h->_id == r->_hairId) engine->updateHairGfx({h});
-    EXPECT_TRUE(engine->_ribbonsData.empty());
-    for (const auto& h : engine->_hairsData) EXPECT_EQ(h->_ribbonsNum, 0);
+    EXPECT_TRUE(engine->ribbonsData().empty());
+    for (const auto& h : engine->hairsData()) EXPECT_EQ(h->_ribbonsNum, 0);
     ticks(F + 1);
-    EXPECT_TRUE(engine->_ribbonsFlying.empty());
+    EXPECT_TRUE(HairEngineTestAccess(*engine).ribbonsFlying().empty());
   }
 }
 
@@ -244,45 +244,45 @@ TEST_F(DecorTest, SceneTwoMasksBothDrawLayersWithTheHairAloneAndSceneOneDropsThe
   auto temp = layer("_drawContainerTemp");
   auto inside = draw->child<rt::DisplayObjectContainer>("_inside");
   engine->gotoNextScene();
-  ASSERT_TRUE(engine->_drawFx && engine->_drawFxData && engine->_hairMask);
-  EXPECT_EQ(engine->_drawFx->parentRaw(), inside.get());
-  EXPECT_EQ(engine->_drawFxData->width(), 720);
-  EXPECT_EQ(engine->_drawFxData->height(), 480);
-  EXPECT_EQ(alphaAt(*engine->_drawFxData, {360, 240}), 0);
-  EXPECT_EQ(engine->_hairMask->parentRaw(), engine->clients().get());
-  EXPECT_EQ(draw->mask(), engine->_hairMask);
-  EXPECT_EQ(temp->mask(), engine->_hairMask);
+  ASSERT_TRUE(HairEngineTestAccess(*engine).drawFx() && HairEngineTestAccess(*engine).drawFxData() && HairEngineTestAccess(*engine).hairMask());
+  EXPECT_EQ(HairEngineTestAccess(*engine).drawFx()->parentRaw(), inside.get());
+  EXPECT_EQ(HairEngineTestAccess(*engine).drawFxData()->width(), 720);
+  EXPECT_EQ(HairEngineTestAccess(*engine).drawFxData()->height(), 480);
+  EXPECT_EQ(alphaAt(*HairEngineTestAccess(*engine).drawFxData(), {360, 240}), 0);
+  EXPECT_EQ(HairEngineTestAccess(*engine).hairMask()->parentRaw(), engine->clients().get());
+  EXPECT_EQ(draw->mask(), HairEngineTestAccess(*engine).hairMask());
+  EXPECT_EQ(temp->mask(), HairEngineTestAccess(*engine).hairMask());
   EXPECT_TRUE(engine->clientFigure()->visible());
 
   // The silhouette holds the strands but not the figure behind them.
-  const auto& silhouette = *engine->_hairMask->bitmapData();
+  const auto& silhouette = *HairEngineTestAccess(*engine).hairMask()->bitmapData();
   auto toPixel = [&](const rt::Point& head) { return draw->globalToLocal(toStage(head)); };
   int strandsSeen = 0;
-  for (int i = 0; i < engine->_hairsDataLength; i += 7) {
-    auto h = engine->_hairsData[i];
+  for (int i = 0; i < engine->hairsDataLength(); i += 7) {
+    auto h = engine->hairsData()[i];
     if (h->_length < 40) continue;
     strandsSeen += alphaAt(silhouette, toPixel(Geometry::getPolarPoint(h->_startPoint, h->_length / 2, h->_rotation))) > 0;
   }
   EXPECT_GE(strandsSeen, 8);
   const rt::Point bare = findPoint([&](const rt::Point& p) {
     if (!onClient(p)) return false;
-    for (const auto& h : engine->_hairsData)
+    for (const auto& h : engine->hairsData())
       if (distanceToSegment(p, h->_startPoint, h->_endPoint) < 30) return false;
     return true;
   });
   EXPECT_EQ(alphaAt(silhouette, toPixel(bare)), 0);
 
   engine->gotoPrevScene();
-  EXPECT_FALSE(engine->_drawFx || engine->_drawFxData || engine->_hairMask);
+  EXPECT_FALSE(HairEngineTestAccess(*engine).drawFx() || HairEngineTestAccess(*engine).drawFxData() || HairEngineTestAccess(*engine).hairMask());
   EXPECT_EQ(draw->mask(), nullptr);
   EXPECT_EQ(temp->mask(), nullptr);
   for (const auto& kid : inside->children()) EXPECT_FALSE(std::dynamic_pointer_cast<rt::Bitmap>(kid));
   for (const auto& kid : engine->clients()->children()) EXPECT_NE(kid->name(), "_hairMask");
 
   engine->gotoNextScene();
-  ASSERT_TRUE(engine->_drawFxData);
-  EXPECT_EQ(alphaAt(*engine->_drawFxData, {360, 240}), 0);
-  EXPECT_EQ(draw->mask(), engine->_hairMask);
+  ASSERT_TRUE(HairEngineTestAccess(*engine).drawFxData());
+  EXPECT_EQ(alphaAt(*HairEngineTestAccess(*engine).drawFxData(), {360, 240}), 0);
+  EXPECT_EQ(draw->mask(), HairEngineTestAccess(*engine).hairMask());
 }
 
 TEST_F(DecorTest, SparklerStampsAtLeastFifteenApartAndBakesThemAtTheRelease) {
@@ -292,7 +292,7 @@ TEST_F(DecorTest, SparklerStampsAtLeastFifteenApartAndBakesThemAtTheRelease) {
   auto hairs = layer("_hairsContainer");
   const rt::Point start{-120, 120};
   takeSounds();
-  engine->_moodDistance = 0;
+  HairEngineTestAccess(*engine).moodDistance() = 0;
   std::vector<int> soundTicks;
   press(start);
   if (takeSounds()["s_grower"]) soundTicks.push_back(0);
@@ -325,16 +325,16 @@ TEST_F(DecorTest, SparklerStampsAtLeastFifteenApartAndBakesThemAtTheRelease) {
   EXPECT_EQ(temp->numChildren(), 0);
   for (const auto& [p, alpha] : placed) {
     if (alpha > 0.2) {
-      EXPECT_GT(alphaAt(*engine->_drawFxData, layer("_drawContainer")->globalToLocal(temp->localToGlobal(p))), 0);
+      EXPECT_GT(alphaAt(*HairEngineTestAccess(*engine).drawFxData(), layer("_drawContainer")->globalToLocal(temp->localToGlobal(p))), 0);
     }
   }
   // The stroke that added sparkle gets a pleased reaction.
-  EXPECT_GT(engine->_moodDistance, 0);
-  const auto& great = engine->_t->MOODS_STYLE_GREAT;
-  EXPECT_NE(std::find(great.begin(), great.end(), engine->_currentMood), great.end());
+  EXPECT_GT(engine->moodDistance(), 0);
+  const auto& great = engine->tuning().MOODS_STYLE_GREAT;
+  EXPECT_NE(std::find(great.begin(), great.end(), engine->currentMood()), great.end());
 
   // A short stroke stamps nothing, yet sparkles and sounds as usual.
-  engine->_moodDistance = 0;
+  HairEngineTestAccess(*engine).moodDistance() = 0;
   takeSounds();
   press(start);
   moveTo(start + rt::Point{7, 7});
@@ -342,19 +342,19 @@ TEST_F(DecorTest, SparklerStampsAtLeastFifteenApartAndBakesThemAtTheRelease) {
   EXPECT_EQ(temp->numChildren(), 0);
   EXPECT_EQ(takeSounds()["s_grower"], 1);
   release();
-  EXPECT_EQ(engine->_moodDistance, 0);
+  EXPECT_EQ(engine->moodDistance(), 0);
 }
 
 TEST_F(DecorTest, CleanerErasesAFilledCircleOfRadiusTwentyAndTheClientFrowns) {
   engine->gotoNextScene();
   pick("cleaner");
-  auto& layerPixels = *engine->_drawFxData;
+  auto& layerPixels = *HairEngineTestAccess(*engine).drawFxData();
   const rt::Point at{-60, 150};
   // Over an empty layer the cleaner wipes nothing and the client does not react.
-  engine->_moodDistance = 0;
+  HairEngineTestAccess(*engine).moodDistance() = 0;
   press(at);
   release();
-  EXPECT_EQ(engine->_moodDistance, 0);
+  EXPECT_EQ(engine->moodDistance(), 0);
 
   layerPixels.fillRect(layerPixels.rect(), 0xFFFF0000);
   press(at);
@@ -367,9 +367,9 @@ TEST_F(DecorTest, CleanerErasesAFilledCircleOfRadiusTwentyAndTheClientFrowns) {
     for (double a : {0.0, 90.0, 200.0, 300.0})
       EXPECT_EQ(alphaAt(layerPixels, Geometry::getPolarPoint(centre, p.distance, a)), p.alpha) << p.distance;
   release();
-  EXPECT_GT(engine->_moodDistance, 0);
-  const auto& bad = engine->_t->MOODS_STYLE_BAD;
-  EXPECT_NE(std::find(bad.begin(), bad.end(), engine->_currentMood), bad.end());
+  EXPECT_GT(engine->moodDistance(), 0);
+  const auto& bad = engine->tuning().MOODS_STYLE_BAD;
+  EXPECT_NE(std::find(bad.begin(), bad.end(), engine->currentMood()), bad.end());
 }
 
 TEST(EffectsArtwork, TintedParticlesAreGreysAndStampsHaveSeveralPictures) {

@@ -11,6 +11,7 @@
 #include "game/GameFacade.h"
 #include "game/GameRoot.h"
 #include "game/HairEngine.h"
+#include "game/HairEngineTestAccess.h"
 #include "kit/OzzleAPI.h"
 #include "kit/utils/Geometry.h"
 #include "runtime/assets/SvgLoader.h"
@@ -102,7 +103,7 @@ class ToolsTest : public ::testing::Test {
   }
   std::vector<std::shared_ptr<HairObject>> strandsUnderSquare(const rt::Point& p, double half) const {
     std::vector<std::shared_ptr<HairObject>> out;
-    for (const auto& h : engine->_hairsData)
+    for (const auto& h : engine->hairsData())
       if (Geometry::lineIntersectsSquare(h->_startPoint, h->_endPoint, p, half)) out.push_back(h);
     return out;
   }
@@ -112,7 +113,7 @@ class ToolsTest : public ::testing::Test {
     h._rotation = rotation;
     h._endPoint = Geometry::getPolarPoint(h._startPoint, h._length, rotation);
     h._endlessPoint = Geometry::getPolarPoint(h._startPoint, 400, rotation);
-    for (const auto& s : engine->_hairsData)
+    for (const auto& s : engine->hairsData())
       if (s.get() == &h) {
         engine->updateHairGfx({s});
         engine->updateHairDepth({s});

@@ -15,8 +15,8 @@ rt::Point offset(const rt::Point& p, double distance, double gameDegrees) {
 }
 
 std::vector<double> rotations(const HairEngine& e) {
-  std::vector<double> r(e._hairsData.size());
-  for (const auto& h : e._hairsData) r[h->_id] = h->_rotation;
+  std::vector<double> r(e.hairsData().size());
+  for (const auto& h : e.hairsData()) r[h->_id] = h->_rotation;
   return r;
 }
 
@@ -39,14 +39,14 @@ TEST_F(CombTest, TurnsByTheLimitThenSnapsKeepingTheRemaindersSign) {
   pick("comb");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.start);
-    auto h = engine->_hairsData[40];
+    auto h = engine->hairsData()[40];
     h->_direction = c.directionBefore;
     setStrand(*h, c.start);
     // The stroke ends beside the root, so the strand stays under the comb however it turns.
     rt::Point end = h->_startPoint + rt::Point{2, 5};
     press(offset(end, -12, c.stroke));
     moveTo(end);
-    ASSERT_NEAR(engine->_combRotation, c.stroke, 1e-6);
+    ASSERT_NEAR(HairEngineTestAccess(*engine).combRotation(), c.stroke, 1e-6);
     for (size_t k = 0; k < c.expected.size(); ++k) {
       if (k > 0) ticks();
       EXPECT_NEAR(h->_rotation, c.expected[k], 1e-6) << "tick " << k;
@@ -58,7 +58,7 @@ TEST_F(CombTest, TurnsByTheLimitThenSnapsKeepingTheRemaindersSign) {
     EXPECT_EQ(h->_clip->currentLabel(), "push");
     EXPECT_EQ(h->_clip->child<rt::MovieClip>("_inside")->currentLabel(), h->shapeLabel());
     release();
-    EXPECT_EQ(engine->_combRotation, 0);
+    EXPECT_EQ(HairEngineTestAccess(*engine).combRotation(), 0);
   }
 }
 
@@ -72,13 +72,13 @@ TEST_F(CombTest, StrokesWithoutADirectionMoveNothingAndDropTheirSnapshot) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto before = rotations(*engine);
-    size_t undoStates = engine->_undoBuffer.size();
+    size_t undoStates = engine->undoBuffer().size();
     press(start);
     for (int i = 1; i <= 4; ++i) moveTo(offset(start, c.distance * i / 4, c.angle));
     ticks(3);
     EXPECT_EQ(rotations(*engine), before);
     release();
-    EXPECT_EQ(engine->_undoBuffer.size(), undoStates);
+    EXPECT_EQ(engine->undoBuffer().size(), undoStates);
   }
 }
 
@@ -90,7 +90,7 @@ TEST_F(CombTest, RepeatingSoundComesTwoTicksAfterTheFirstChangeThenEveryFPlusTwo
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tool);
     pick(c.tool);
-    auto h = engine->_hairsData[30];
+    auto h = engine->hairsData()[30];
     rt::Point end = h->_startPoint + rt::Point{2, 5};
     setStrand(*h, 90, 60);
     takeSounds();
@@ -100,7 +100,7 @@ TEST_F(CombTest, RepeatingSoundComesTwoTicksAfterTheFirstChangeThenEveryFPlusTwo
       if (t == -1) press(offset(end, -12, 0.5));
       else if (t == 0) moveTo(end);
       else ticks();
-      if (changedAt == -2 && engine->_hairHasChanged) changedAt = t;
+      if (changedAt == -2 && HairEngineTestAccess(*engine).hairHasChanged()) changedAt = t;
       if (takeSounds()[c.sound] > 0) soundTicks.push_back(t);
     }
     ASSERT_GE(changedAt, -1);
@@ -117,11 +117,11 @@ TEST_F(BlowerTest, EveryStrandPointsAwayWhileHeldAndTheFlutterLoops) {
   pick("blower");
   const rt::Point chin{0, 60};
   press(chin);
-  EXPECT_EQ(engine->_currentMood, "blower");
+  EXPECT_EQ(engine->currentMood(), "blower");
   EXPECT_EQ(takeSounds()["s_blower_loop"], 1);
   auto expectPointingAway = [&] {
     rt::Point from = engine->headPointer();
-    for (const auto& h : engine->_hairsData) {
+    for (const auto& h : engine->hairsData()) {
       EXPECT_NEAR(h->_rotation, Geometry::getLineAngle(from, h->_startPoint), 1e-9);
       EXPECT_NEAR(Geometry::pointDistance(h->_startPoint, h->_endPoint), h->_length, 1e-6);
       EXPECT_NEAR(h->_clip->rotation(), Geometry::getAnglesDiff(h->_rotation, 0), 1e-6);
@@ -130,7 +130,7 @@ TEST_F(BlowerTest, EveryStrandPointsAwayWhileHeldAndTheFlutterLoops) {
   expectPointingAway();
 
   // A still pointer leaves the strands alone.
-  auto h = engine->_hairsData[3];
+  auto h = engine->hairsData()[3];
   h->_rotation = 12.5;
   ticks();
   EXPECT_EQ(h->_rotation, 12.5);
@@ -138,9 +138,9 @@ TEST_F(BlowerTest, EveryStrandPointsAwayWhileHeldAndTheFlutterLoops) {
   expectPointingAway();
 
   // Held far longer than the strands' flutter span, every strand still flutters.
-  auto& clip = *engine->_hairsData[0]->_clip;
+  auto& clip = *engine->hairsData()[0]->_clip;
   ticks(clip.totalFrames() - clip.frameOfLabel("blower") + 10);
-  for (const auto& s : engine->_hairsData) {
+  for (const auto& s : engine->hairsData()) {
     EXPECT_EQ(s->_clip->currentLabel(), "blower");
     EXPECT_TRUE(s->_clip->isPlaying());
   }
@@ -148,7 +148,7 @@ TEST_F(BlowerTest, EveryStrandPointsAwayWhileHeldAndTheFlutterLoops) {
   release();
   EXPECT_EQ(takeSounds()["s_blower_end"], 1);
   std::set<std::string> sides;
-  for (const auto& s : engine->_hairsData) {
+  for (const auto& s : engine->hairsData()) {
     EXPECT_EQ(s->_clip->currentLabel(), "default");
     EXPECT_FALSE(s->_clip->isPlaying());
     EXPECT_EQ(s->_clip->child<rt::MovieClip>("_inside")->currentLabel(), s->shapeLabel());
@@ -161,13 +161,13 @@ class GrowerTest : public ToolsTest {};
 
 TEST_F(GrowerTest, GrowsByEachStrandsOwnCounterAndNeverPastTheMaximum) {
   pick("grower");
-  const double max = engine->_t->MAX_HAIR_LENGTH;
-  auto nearLimit = engine->_hairsData[50];
+  const double max = engine->tuning().MAX_HAIR_LENGTH;
+  auto nearLimit = engine->hairsData()[50];
   setStrand(*nearLimit, nearLimit->_rotation, max - 5);
   const rt::Point at = nearLimit->_startPoint + rt::Point{3, 3};
   // Strands rooted inside the square stay under it however they droop.
   std::vector<std::shared_ptr<HairObject>> rooted;
-  for (const auto& h : engine->_hairsData)
+  for (const auto& h : engine->hairsData())
     if (std::abs(h->_startPoint.x - at.x) < 20 && std::abs(h->_startPoint.y - at.y) < 20) rooted.push_back(h);
   ASSERT_GE(rooted.size(), 3u);
   std::map<int, double> length0, rotation0;
@@ -176,22 +176,22 @@ TEST_F(GrowerTest, GrowsByEachStrandsOwnCounterAndNeverPastTheMaximum) {
     rotation0[h->_id] = h->_rotation;
   }
   std::vector<int> order0;
-  for (const auto& h : engine->_hairsData) order0.push_back(h->_id);
+  for (const auto& h : engine->hairsData()) order0.push_back(h->_id);
 
   press(at);
   std::map<int, int> counter0;  // the press tick already spent one step of every counter
-  for (const auto& h : rooted) counter0[h->_id] = engine->_hairsGrowSpeeds[h->_id] + 1;
+  for (const auto& h : rooted) counter0[h->_id] = HairEngineTestAccess(*engine).hairsGrowSpeeds()[h->_id] + 1;
   std::set<int> counters;
-  for (int c : engine->_hairsGrowSpeeds) counters.insert(c + 1);
+  for (int c : HairEngineTestAccess(*engine).hairsGrowSpeeds()) counters.insert(c + 1);
   EXPECT_GE(*counters.begin(), 6);  // drawn from 7 to 20, one step spent at most
   EXPECT_LE(*counters.rbegin(), 21);
 
   for (int t = 0; t < 25; ++t) {
     ticks();
-    for (const auto& h : engine->_hairsData) EXPECT_LE(h->_length, std::max(max, length0.count(h->_id) ? length0[h->_id] : max));
+    for (const auto& h : engine->hairsData()) EXPECT_LE(h->_length, std::max(max, length0.count(h->_id) ? length0[h->_id] : max));
   }
   std::vector<int> order1;
-  for (const auto& h : engine->_hairsData) order1.push_back(h->_id);
+  for (const auto& h : engine->hairsData()) order1.push_back(h->_id);
   EXPECT_NE(order0, order1) << "the strands should have been re-sorted during the stroke";
 
   for (const auto& h : rooted) {
@@ -243,26 +243,26 @@ TEST_F(StylerTest, AboutThreeInTenTouchedStrandsChangeEachTickWithASoundEach) {
   } cases[] = {{"curler", "", "curly"}, {"straightener", "curly", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tool);
-    engine->_undoBuffer.clear();
-    for (const auto& h : engine->_hairsData) {
+    HairEngineTestAccess(*engine).undoBuffer().clear();
+    for (const auto& h : engine->hairsData()) {
       h->_style = c.from;
       h->updateClipShape(false);
     }
     pick(c.tool);
-    auto mid = engine->_hairsData[60];
+    auto mid = engine->hairsData()[60];
     const rt::Point at = (mid->_startPoint + mid->_endPoint) * 0.5;
     auto under = strandsUnderSquare(at, 2);
     ASSERT_GE(under.size(), 5u);
     auto rotationsBefore = rotations(*engine);
     std::vector<double> lengths;
-    for (const auto& h : engine->_hairsData) lengths.push_back(h->_length);
+    for (const auto& h : engine->hairsData()) lengths.push_back(h->_length);
 
     press(at);
     int changes = 0, chances = 0;
     for (int t = 0; t < 30; ++t) {
       if (t > 0) ticks();
       int pushed = 0;
-      for (const auto& h : engine->_hairsData)
+      for (const auto& h : engine->hairsData())
         if (h->_clip->currentFrame() == h->_clip->frameOfLabel("push")) {
           ++pushed;
           EXPECT_EQ(h->_style, c.to);
@@ -275,9 +275,9 @@ TEST_F(StylerTest, AboutThreeInTenTouchedStrandsChangeEachTickWithASoundEach) {
     EXPECT_NEAR(static_cast<double>(changes) / chances, 0.3, 0.06);
     for (const auto& h : under) EXPECT_EQ(h->_style, c.to);
     EXPECT_EQ(rotations(*engine), rotationsBefore);
-    for (size_t i = 0; i < lengths.size(); ++i) EXPECT_EQ(engine->_hairsData[i]->_length, lengths[i]);
+    for (size_t i = 0; i < lengths.size(); ++i) EXPECT_EQ(engine->hairsData()[i]->_length, lengths[i]);
     release();
-    EXPECT_EQ(engine->_undoBuffer.size(), 1u);  // the stroke changed the hair, so its snapshot stays
+    EXPECT_EQ(engine->undoBuffer().size(), 1u);  // the stroke changed the hair, so its snapshot stays
   }
 }
 
