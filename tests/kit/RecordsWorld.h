@@ -45,7 +45,7 @@ inline std::shared_ptr<LanguageBook> makeRecordsBook(const std::string&) {
       {"_anonymous", "Anonymous"}});
 }
 
-/// The kit's artwork file, once per test program.
+/// The kit's artwork file, loaded into the test's runtime unless it is there already.
 inline void loadKitArt() {
   if (!rt::symbols().has("Achievement")) rt::loadSvgFile(rt::defaultArtDir() + "/kit.svg");
 }
@@ -56,7 +56,6 @@ class RecordsWorld : public DataFolder {
     DataFolder::SetUp();
     loadKitArt();
     rt::sounds().registerSilent("s_achievement", 500);
-    rt::sounds().forgetStartedChannels();
     SetUpRootOnly();
   }
   OzzleAPI& api() { return *root->_ozzleAPI; }

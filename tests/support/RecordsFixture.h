@@ -22,7 +22,6 @@ class DataFolder : public ::testing::Test {
     if (const char* old = std::getenv("XDG_DATA_HOME")) _oldDataHome = old;
     ::setenv("XDG_DATA_HOME", _dataHome.c_str(), 1);
     rt::setTraceToStderr(false);
-    rt::clearTraceLog();
   }
   void TearDown() override {
     if (_oldDataHome) ::setenv("XDG_DATA_HOME", _oldDataHome->c_str(), 1);
