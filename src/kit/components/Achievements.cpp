@@ -7,6 +7,7 @@
 #include "kit/OzzleAPI.h"
 #include "kit/components/Button.h"
 #include "kit/components/Window.h"
+#include "kit/utils/MiscUtils.h"
 #include "kit/utils/SaveUtils.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
@@ -15,23 +16,6 @@
 namespace {
 
 double roundHalfUp(double v) { return std::floor(v + 0.5); }
-
-std::vector<std::string> split(const std::string& s) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t comma = s.find(',', start);
-    out.push_back(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) return out;
-    start = comma + 1;
-  }
-}
-
-std::string join(const std::vector<std::string>& list) {
-  std::string out;
-  for (size_t i = 0; i < list.size(); ++i) out += (i ? "," : "") + list[i];
-  return out;
-}
 
 // Upper case for the scripts the book's languages use: ASCII and the Latin-1 letters.
 std::string upperCase(const std::string& s) {
@@ -64,7 +48,7 @@ std::vector<std::string> achievementTexts(rt::DisplayObject& root) { return faca
 
 // A record's list, or "0" once per achievement when it is missing or damaged.
 std::vector<std::string> readList(rt::DisplayObject& root, const std::string& record) {
-  if (auto text = SaveUtils::loadData(record)) return split(*text);
+  if (auto text = SaveUtils::loadData(record)) return MiscUtils::splitList(*text);
   return std::vector<std::string>(achievementTexts(root).size(), "0");
 }
 
@@ -117,7 +101,7 @@ std::shared_ptr<Achievement> Achievements::giveAchievement(rt::DisplayObject& ro
     auto unlocks = readList(root, unlockRecord(root));
     if (index < unlocks.size() && unlocks[index] == "1") return nullptr;
     setEntry(unlocks, index, "1");
-    SaveUtils::saveData(unlockRecord(root), join(unlocks));
+    SaveUtils::saveData(unlockRecord(root), MiscUtils::joinList(unlocks));
   }
 
   auto sound = std::make_shared<SoundOptions>();
@@ -232,7 +216,7 @@ void Achievements::setAchievementData(rt::DisplayObject& root, unsigned id, cons
   }
   auto list = readList(root, dataRecord(root));
   setEntry(list, id, data);
-  SaveUtils::saveData(dataRecord(root), join(list));
+  SaveUtils::saveData(dataRecord(root), MiscUtils::joinList(list));
 }
 
 std::string Achievements::getAchievementData(rt::DisplayObject& root, unsigned id) {
@@ -243,8 +227,8 @@ std::string Achievements::getAchievementData(rt::DisplayObject& root, unsigned i
 void Achievements::resetAchievements(rt::DisplayObject& root) {
   std::vector<std::string> zeros(achievementTexts(root).size(), "0");
   facade(root)._achAux = zeros;
-  SaveUtils::saveData(unlockRecord(root), join(zeros));
-  SaveUtils::saveData(dataRecord(root), join(zeros));
+  SaveUtils::saveData(unlockRecord(root), MiscUtils::joinList(zeros));
+  SaveUtils::saveData(dataRecord(root), MiscUtils::joinList(zeros));
 }
 
 std::shared_ptr<rt::MovieClip> Achievements::setupAchievementsShow(rt::DisplayObject& root,

@@ -11,6 +11,7 @@
 #include "kit/utils/HostUtils.h"
 #include "kit/utils/MD5.h"
 #include "kit/utils/NetUtils.h"
+#include "kit/utils/MiscUtils.h"
 #include "kit/utils/SaveUtils.h"
 #include "runtime/display/HtmlText.h"
 #include "runtime/display/Stage.h"
@@ -23,17 +24,6 @@ const std::string Score::PUSS = SNIP_SCORE_CONSTANT;
 namespace {
 
 const uint32_t INPUT_TEXT_COLOR = 10066329;
-
-std::vector<std::string> split(const std::string& s) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t comma = s.find(',', start);
-    out.push_back(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) return out;
-    start = comma + 1;
-  }
-}
 
 // The whole part of a score text, as the table compares them; text that is no number is 0.
 double wholePart(const std::string& s) {
@@ -306,7 +296,7 @@ void Score::recordLocal() {
   const std::string record = tableRecord(*this);
   std::vector<std::pair<std::string, std::string>> entries;
   if (auto text = SaveUtils::loadData(record)) {
-    auto fields = split(*text);
+    auto fields = MiscUtils::splitList(*text);
     if (fields.size() == 2 * TABLE_SIZE)
       for (size_t i = 0; i < TABLE_SIZE; ++i) entries.emplace_back(fields[2 * i], fields[2 * i + 1]);
   }

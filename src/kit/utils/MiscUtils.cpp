@@ -24,3 +24,20 @@ int MiscUtils::getFrameByLabel(const rt::MovieClip& clip, const std::string& lab
     if (l.name == label) frame = l.frame;
   return frame;
 }
+
+std::vector<std::string> MiscUtils::splitList(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = text.find(',', start);
+    out.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) return out;
+    start = comma + 1;
+  }
+}
+
+std::string MiscUtils::joinList(const std::vector<std::string>& entries) {
+  std::string out;
+  for (size_t i = 0; i < entries.size(); ++i) out += (i ? "," : "") + entries[i];
+  return out;
+}

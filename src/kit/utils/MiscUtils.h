@@ -2,6 +2,7 @@
 // Small helpers of the kit, chief among them the copying of artwork.
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rt {
 class DisplayObject;
@@ -23,4 +24,8 @@ class MiscUtils {
   }
   /// The frame carrying `label` (the later one when it occurs twice), or -1.
   static int getFrameByLabel(const rt::MovieClip& clip, const std::string& label);
+  /// The entries of a comma-joined list, as the records keep them ("" gives one empty entry).
+  static std::vector<std::string> splitList(const std::string& text);
+  /// The entries joined by commas.
+  static std::string joinList(const std::vector<std::string>& entries);
 };
