@@ -16,8 +16,10 @@ namespace testkit {
 
 class PortalServer {
  public:
-  /// Starts the server (checking score pushes against `scoreConstant`) and waits until it listens.
-  explicit PortalServer(const std::string& scoreConstant = SNIP_SCORE_CONSTANT) {
+  /// Starts the server (checking score pushes against `scoreConstant`) and waits until it
+  /// listens; with a certificate and its key (PEM files) it speaks HTTPS.
+  explicit PortalServer(const std::string& scoreConstant = SNIP_SCORE_CONSTANT, const std::string& certFile = "",
+                        const std::string& keyFile = "") {
     int out[2];
     if (::pipe(out) != 0) throw std::runtime_error("no pipe for the test server");
     _pid = ::fork();
@@ -27,7 +29,11 @@ class PortalServer {
       ::close(out[0]);
       ::close(out[1]);
       const std::string script = std::string(SNIP_TEST_DIR) + "/support/portal_server.py";
-      ::execlp("python3", "python3", script.c_str(), scoreConstant.c_str(), static_cast<char*>(nullptr));
+      if (certFile.empty())
+        ::execlp("python3", "python3", script.c_str(), scoreConstant.c_str(), static_cast<char*>(nullptr));
+      else
+        ::execlp("python3", "python3", script.c_str(), scoreConstant.c_str(), "--tls", certFile.c_str(), keyFile.c_str(),
+                 static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(out[1]);
@@ -39,13 +45,13 @@ class PortalServer {
       throw std::runtime_error("the test server did not start (is python3 installed?)");
     }
     std::fclose(in);
-    _base = "http://127.0.0.1:" + std::to_string(port);
+    _base = (certFile.empty() ? "http://127.0.0.1:" : "https://127.0.0.1:") + std::to_string(port);
   }
   ~PortalServer() { stop(); }
   PortalServer(const PortalServer&) = delete;
   PortalServer& operator=(const PortalServer&) = delete;
 
-  /// "http://127.0.0.1:PORT", without a slash at the end.
+  /// "http://127.0.0.1:PORT" (or https), without a slash at the end.
   const std::string& base() const { return _base; }
 
  private:

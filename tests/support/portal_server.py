@@ -18,8 +18,11 @@ the path chooses the behaviour, so one server serves every case of a test:
 Score modes: "ok" answers "_error=0;", "zero" answers "_error=0", "none" answers "a=1",
 "message" answers "_error=The table is closed", anything else "_error=0;" too. A push whose
 digest or fields are wrong is answered "_error=bad push: <why>".
+
+With "--tls CERT KEY" after the constant it speaks HTTPS with that certificate.
 """
 import hashlib
+import ssl
 import sys
 import threading
 import time
@@ -104,6 +107,10 @@ class Handler(BaseHTTPRequestHandler):
 def main():
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
+    if len(sys.argv) > 4 and sys.argv[2] == "--tls":
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[3], sys.argv[4])
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     print(server.server_address[1], flush=True)
     server.serve_forever()
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 
 #include "../../support/PortalServer.h"
 #include "runtime/net/HttpClient.h"
@@ -152,6 +154,33 @@ TEST_F(HttpClientTest, WaitingCoversRequestsThatHandlersStartAndRequestsNobodyHo
   EXPECT_EQ(firstDone, 1);
   EXPECT_EQ(second.answer.get("step"), "2");
   EXPECT_EQ(client.inFlight(), 0u);
+}
+
+// A server whose certificate no authority signed (made here with openssl) is refused.
+TEST(HttpClientTls, AnUnverifiedCertificateIsRefused) {
+  std::string dir = (std::filesystem::temp_directory_path() / "tls-test-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  const std::string cert = dir + "/cert.pem", key = dir + "/key.pem";
+  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+                           "subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) {
+    std::filesystem::remove_all(dir);
+    GTEST_SKIP() << "openssl could not make a certificate";
+  }
+  {
+    testkit::PortalServer tls(SNIP_SCORE_CONSTANT, cert, key);
+    HttpClient client;
+    int errors = 0, completions = 0;
+    std::string error;
+    auto r = client.get(tls.base() + "/echo", {{"a", "1"}});
+    r->onComplete = [&](const UrlVariables&) { ++completions; };
+    r->onError = [&](const std::string& e) { ++errors, error = e; };
+    client.waitAll();
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(errors, 1);
+    EXPECT_NE(error.find("certificate"), std::string::npos) << error;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(HttpClientTest, AClientGoneWithRequestsInFlightCallsNoHandler) {
