@@ -916,8 +916,19 @@ void loadArtLibrary(const std::string& dir) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) throw AssetError(dir + ": the artwork folder does not exist");
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(dir, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".svg") files.push_back(entry.path());
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    if (entry.path().extension() != ".svg") continue;
+    // A folder, a pipe or a dangling link under an artwork name is a fault to name, not to
+    // skip: its symbols would be missing later, far from the cause (or a pipe would block).
+    std::error_code kind;
+    if (!fs::is_regular_file(entry.path(), kind))
+      throw AssetError(entry.path().string() + ": not a regular file (" +
+                       (fs::is_symlink(entry.symlink_status(kind)) && !fs::exists(entry.path(), kind) ? "a dangling link"
+                        : fs::is_directory(entry.path(), kind)                                       ? "a folder"
+                                                                                                       : "not a file to read") +
+                       ")");
+    files.push_back(entry.path());
+  }
   if (ec) throw AssetError(dir + ": cannot list the artwork folder: " + ec.message());
   std::sort(files.begin(), files.end());
   // Everything is read before anything is registered, so references may cross files.
@@ -929,6 +940,14 @@ void loadArtLibrary(const std::string& dir) {
   }
   commit(batch);
   trace("artwork:", batch.size(), "symbols from", files.size(), "files in", dir);
+}
+
+void requireSymbols(const std::string& dir, const std::vector<RequiredSymbol>& symbols) {
+  std::string missing;
+  for (const auto& s : symbols)
+    if (!symbols().has(s.symbol))
+      missing += (missing.empty() ? "" : "; ") + (std::filesystem::path(dir) / s.file).string() + ": no symbol " + s.symbol;
+  if (!missing.empty()) throw AssetError(missing + " (the game makes it)");
 }
 
 std::string defaultArtDir() {

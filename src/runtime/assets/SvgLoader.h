@@ -23,6 +23,16 @@ void loadSvgString(std::string_view svg, const std::string& fileNameForMessages)
 /// $SNIP_ASSETS_DIR/art when that variable is set, else the source tree's assets/art.
 std::string defaultArtDir();
 
+/// A library symbol a program will make, and the artwork file (in the artwork folder) that
+/// holds it.
+struct RequiredSymbol {
+  const char* symbol;
+  const char* file;
+};
+/// Throws AssetError naming each listed symbol the library lacks and the file that should
+/// hold it: a program checks at start what it would otherwise find missing mid-game.
+void requireSymbols(const std::string& dir, const std::vector<RequiredSymbol>& symbols);
+
 /// Draws recorded paths into `g` (appending), as the loader's shapes are drawn on creation.
 void drawShapePaths(Graphics& g, const std::vector<ShapePath>& paths);
 
