@@ -12,6 +12,7 @@ set -u
 BIN=${1:?usage: print_cups.sh path/to/snip-and-style}
 WORK=
 CUPSD_PID=
+XVFB_PID=
 PDF=
 
 fail() {
@@ -32,6 +33,7 @@ cleanup() {
     kill -TERM "$CUPSD_PID" 2>/dev/null
     wait "$CUPSD_PID" 2>/dev/null
   fi
+  [[ -n $XVFB_PID ]] && kill -TERM "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   [[ -n $PDF ]] && rm -f "$PDF"
   [[ -n $WORK && -z ${PRINT_CUPS_KEEP:-} ]] && rm -rf "$WORK"
 }
@@ -166,15 +168,20 @@ PAGES=$(grep -a -c '/Type */Page[^s]' "$PDF")
 echo "print_cups: OK: job printed to $(basename "$PDF") ($(stat -c %s "$PDF") bytes, 1 page)"
 
 # With two printers the program asks which one (zenity --list); a double answers for the user.
+# The chooser runs beside the game, which ticks on meanwhile; so these runs are in a window,
+# whose ticks keep the clock's pace (90 ticks, 3 s), and the answer comes while they run.
+source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
+start_xvfb || fail "no X server could be started"
 "$LPADMIN" -p PDF2 -E -v cups-pdf:/ -P "$PPD" >>"$WORK/lpadmin.log" 2>&1 || fail "lpadmin could not add a second queue"
 mkdir -p "$WORK/bin"
 choose() {
   printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/choice-args"\n%s\n' "$WORK" "$1" >"$WORK/bin/zenity"
   chmod 755 "$WORK/bin/zenity"
-  PATH="$WORK/bin:$PATH" HOME="$WORK/home" "$BIN" --headless --gallery --replay "$WORK/click.jsonl" --ticks 6 \
-    >"$WORK/app.log" 2>&1 || fail "the program failed while printing with a choice"
+  PATH="$WORK/bin:$PATH" HOME="$WORK/home" SDL_AUDIODRIVER=dummy "$BIN" --gallery --replay "$WORK/click.jsonl" \
+    --ticks 90 >"$WORK/app.log" 2>&1 || fail "the program failed while printing with a choice"
 }
-choose 'echo PDF2'
+# A chooser that takes a second: the game does not wait for it.
+choose 'sleep 1; echo PDF2'
 grep -q -- "--list" "$WORK/choice-args" || fail "no printer choice was offered"
 grep -qx "PDF2" "$WORK/choice-args" || fail "the choice did not list PDF2"
 grep -q "Print job [0-9]* sent to PDF2" "$WORK/app.log" || fail "the chosen printer did not get the job"

@@ -27,13 +27,15 @@ TEST(Book, TellingTextsPerLanguage) {
       {"ro", "IOErrorMessage", "An unexpected IO Error has been encountered."},
       {"es", "_pauseQuitAskMessage", "El juego está en pausa.\n¿De verdad quiere dejar de fumar?"},
       {"en", "_finalScore", "Final score: "},
+      {"de", "_saveFailedMessage", "Das Bild konnte nicht gespeichert werden."},
+      {"it", "_printFailedMessage", "Non è stato possibile stampare l'immagine."},
   };
   for (const auto& c : cases) EXPECT_EQ(Book(c.code).get(c.key), c.text) << c.code << " " << c.key;
 }
 
-TEST(Book, EverySupportedLanguageHasTheSameTwentySixKeys) {
+TEST(Book, EverySupportedLanguageHasTheSameTwentyEightKeys) {
   const Book en("en");
-  EXPECT_EQ(en._data.size(), 26u);
+  EXPECT_EQ(en._data.size(), 28u);
   for (const char* code : {"de", "fr", "nl", "ro", "es", "it"}) {
     const Book b(code);
     ASSERT_EQ(b._data.size(), en._data.size()) << code;

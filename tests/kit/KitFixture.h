@@ -49,14 +49,22 @@ inline std::shared_ptr<LanguageBook> makeBook(const std::string& code) {
         {"_pauseQuitAskMessage", "Quit?"},
         {"_resume", "RESUME"},
         {"_quit", "QUIT"},
-        {"_playMoreGames", "MORE GAMES"}});
+        {"_playMoreGames", "MORE GAMES"},
+        {"_error", "ERROR"},
+        {"_continue", "CONTINUE"},
+        {"_saveFailedMessage", "Not saved."},
+        {"_printFailedMessage", "Not printed."}});
   if (code == "xx")
     return std::make_shared<TableBook>(std::map<std::string, std::string>{
         {"_gamePaused", "XX PAUSE"},
         {"_pauseQuitAskMessage", "XX?"},
         {"_resume", "XX RESUME"},
         {"_quit", "XX QUIT"},
-        {"_playMoreGames", "XX MORE"}});
+        {"_playMoreGames", "XX MORE"},
+        {"_error", "XX ERROR"},
+        {"_continue", "XX CONTINUE"},
+        {"_saveFailedMessage", "XX not saved."},
+        {"_printFailedMessage", "XX not printed."}});
   return std::make_shared<TableBook>(std::map<std::string, std::string>{});
 }
 

@@ -53,6 +53,29 @@ std::shared_ptr<Window> Console::pauseWindow() const {
   return w && !w->closed() ? w : nullptr;
 }
 
+std::shared_ptr<Window> Console::failureWindow() const {
+  auto w = _failureWindow.lock();
+  return w && !w->closed() ? w : nullptr;
+}
+
+void Console::tellFailure(const char* messageKey) {
+  OzzleAPI* api = KitRoot::api(*this);
+  auto root = _rootClip.lock();
+  if (!api || !root) return;
+  if (auto open = failureWindow()) open->closeWindow(nullptr);
+  auto wo = std::make_shared<WindowOptions>();
+  wo->_title = api->_book->text("_error");
+  wo->_body = api->_book->text(messageKey);
+  WindowButton ok;
+  ok._label = api->_book->text("_continue");
+  ok._closeWindow = true;
+  wo->_buttons = std::vector<WindowButton>{ok};
+  wo->_width = FAILURE_WINDOW_WIDTH;
+  wo->_vPadding = Window::DEFAULT_INDENT;
+  wo->_hPadding = FAILURE_WINDOW_HPADDING;
+  _failureWindow = OzzleAPI::addWindow(*root, wo);
+}
+
 void Console::onAddedToStage(rt::Event&) {
   _parentClip = parent();
   _rootClip = std::dynamic_pointer_cast<rt::MovieClip>(root());
@@ -278,6 +301,8 @@ void Console::onSaveTick(rt::Event&) {
   removeEventListener(rt::EventType::ENTER_FRAME, this, &Console::onSaveTick);
   const auto state = _saveDialog->state();
   _saveDialog.reset();
+  // The log has said why; the player hears it too, instead of a dialog that just closed.
+  if (state == rt::SaveDialog::State::Failed) tellFailure("_saveFailedMessage");
   if (!_saveHooks) return;
   // A failed write still restores the play area: a watermark left behind helps no one.
   rt::Event done(state == rt::SaveDialog::State::Saved       ? "complete"
@@ -287,29 +312,45 @@ void Console::onSaveTick(rt::Event&) {
 }
 
 void Console::print() {
+  if (_printJob) {
+    rt::trace("Console: the printer chooser is open already");
+    return;
+  }
   const rt::Stage* s = stage();
   const bool hooks = hooksGiven();
   if (hooks) _options._onOutput();
-  rt::PrintJob job;
-  const auto target = _options._printTarget.lock();
-  if (!target || !s) {
-    rt::trace("error printing");
-  } else if (!job.start()) {
-    rt::trace("Print:", job.error());
-    rt::trace("error printing");
-  } else {
-    bool ok = false;
+  std::vector<uint8_t> jpeg;
+  if (const auto target = _options._printTarget.lock(); target && s) {
     try {
       rt::BitmapData picture(s->stageWidth(), s->stageHeight(), false, 0xFFFFFFFF);
       rt::drawIntoBitmap(picture, *target);
-      ok = job.addPage(rt::encodeJpeg(picture, 100)) && job.send(_options._saveName.value_or("Snip & Style"));
+      jpeg = rt::encodeJpeg(picture, 100);
     } catch (const std::exception& e) {
       rt::trace("Print:", e.what());
     }
-    if (!ok) {
-      if (!job.error().empty()) rt::trace("Print:", job.error());
-      rt::trace("error printing");
-    }
   }
+  // The picture is taken: the play area is itself again while the player picks a printer.
   if (hooks) _options._onEndOutput(nullptr);
+  if (jpeg.empty()) {
+    rt::trace("error printing");
+    tellFailure("_printFailedMessage");
+    return;
+  }
+  _printJob = std::make_unique<rt::PrintJob>(std::move(jpeg), _options._saveName.value_or("Snip & Style"));
+  addEventListener(rt::EventType::ENTER_FRAME, this, &Console::onPrintTick);
+  rt::Event now(rt::EventType::ENTER_FRAME);
+  onPrintTick(now);
+}
+
+void Console::onPrintTick(rt::Event&) {
+  if (!_printJob || _printJob->poll() == rt::PrintJob::State::Choosing) return;
+  removeEventListener(rt::EventType::ENTER_FRAME, this, &Console::onPrintTick);
+  const auto state = _printJob->state();
+  const std::string why = _printJob->error();
+  _printJob.reset();
+  if (state == rt::PrintJob::State::Sent) return;
+  rt::trace("Print:", why);
+  rt::trace("error printing");
+  // A printer choice the player cancelled is no failure to tell of.
+  if (state == rt::PrintJob::State::Failed) tellFailure("_printFailedMessage");
 }

@@ -12,12 +12,15 @@
 class OzzleAPI;
 class Window;
 namespace rt {
+class PrintJob;
 class SaveDialog;
 }
 
 class Console : public rt::MovieClip {
  public:
   static constexpr int DEFAULT_PADDING = 5;
+  /// The small window that tells of a failed save or print.
+  static constexpr int FAILURE_WINDOW_WIDTH = 300, FAILURE_WINDOW_HPADDING = 20;
 
   /// Keeps the options; the toolbar dresses itself when it reaches the stage.
   explicit Console(ConsoleOptions options);
@@ -34,8 +37,12 @@ class Console : public rt::MovieClip {
   const std::vector<std::shared_ptr<rt::MovieClip>>& buttons() const { return _buttons; }
   /// The open pause window, or null.
   std::shared_ptr<Window> pauseWindow() const;
+  /// The window telling the player that a save or a print failed, while it is open.
+  std::shared_ptr<Window> failureWindow() const;
   /// Whether a save dialog is open (its end is followed on the tick).
   bool saving() const { return _saveDialog != nullptr; }
+  /// Whether the printer chooser is open (its end is followed on the tick).
+  bool printing() const { return _printJob != nullptr; }
 
   /// What a click on a toolbar button named `name` does (the click handlers call this).
   void press(const std::string& name);
@@ -44,6 +51,9 @@ class Console : public rt::MovieClip {
   void onAddedToStage(rt::Event& e);
   void onDeactivate(rt::Event& e);
   void onSaveTick(rt::Event& e);
+  void onPrintTick(rt::Event& e);
+  /// Tells the player in a small window (the book's text of `messageKey`); the log has the cause.
+  void tellFailure(const char* messageKey);
   void dressButton(const std::shared_ptr<rt::MovieClip>& button, const std::string& name);
   void save();
   void print();
@@ -58,7 +68,8 @@ class Console : public rt::MovieClip {
   bool _dressed = false;
   std::weak_ptr<rt::DisplayObjectContainer> _parentClip;
   std::weak_ptr<rt::MovieClip> _rootClip;
-  std::weak_ptr<Window> _pauseWindow;
+  std::weak_ptr<Window> _pauseWindow, _failureWindow;
   std::unique_ptr<rt::SaveDialog> _saveDialog;
+  std::unique_ptr<rt::PrintJob> _printJob;
   bool _saveHooks = false;
 };

@@ -28,68 +28,79 @@ std::vector<PrintJob::Destination> PrintJob::destinations() {
   return out;
 }
 
-bool PrintJob::start() {
-  const auto dests = destinations();
-  if (dests.empty()) {
-    _error = "no printer";
-    return false;
-  }
-  std::string zenity = dests.size() > 1 ? ChildProcess::findProgram("zenity") : "";
+PrintJob::PrintJob(std::vector<uint8_t> jpeg, std::string title) : _jpeg(std::move(jpeg)), _title(std::move(title)) {
+  begin(destinations());
+}
+
+PrintJob::PrintJob(std::vector<uint8_t> jpeg, std::string title, std::vector<Destination> printers)
+    : _jpeg(std::move(jpeg)), _title(std::move(title)) {
+  begin(std::move(printers));
+}
+
+PrintJob::~PrintJob() = default;
+
+void PrintJob::fail(std::string why, State state) {
+  _error = std::move(why);
+  _state = state;
+}
+
+void PrintJob::begin(std::vector<Destination> printers) {
+  if (printers.empty()) return fail("no printer");
+  std::string zenity = printers.size() > 1 ? ChildProcess::findProgram("zenity") : "";
   if (!zenity.empty()) {
     std::vector<std::string> args{"zenity", "--list", "--title=Print", "--text=Choose a printer", "--column=Printer"};
-    for (const auto& d : dests) args.push_back(d.name);
+    for (const auto& d : printers) args.push_back(d.name);
     try {
-      ChildProcess dialog(zenity, args);
-      dialog.wait();
-      std::string chosen = dialog.output();
-      while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r')) chosen.pop_back();
-      if (dialog.exitCode() != 0 || chosen.empty()) {
-        _error = "the printer choice was cancelled";
-        return false;
-      }
-      _printer = chosen;
-      return true;
+      _chooser = std::make_unique<ChildProcess>(zenity, args);
+      return;
     } catch (const std::exception& e) {
       trace("Print dialog:", e.what());  // fall back to the default printer
     }
   }
-  _printer = dests.front().name;
-  for (const auto& d : dests)
+  _printer = printers.front().name;
+  for (const auto& d : printers)
     if (d.isDefault) _printer = d.name;
-  return true;
+  print();
 }
 
-bool PrintJob::addPage(const std::vector<uint8_t>& jpeg) {
+PrintJob::State PrintJob::poll() {
+  if (_state != State::Choosing || !_chooser) return _state;
+  if (!_chooser->poll()) return _state;
+  std::string chosen = _chooser->output();
+  const int code = _chooser->exitCode();
+  _chooser.reset();
+  while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r')) chosen.pop_back();
+  if (code != 0 || chosen.empty()) {
+    fail("the printer choice was cancelled", State::Cancelled);
+    return _state;
+  }
+  _printer = chosen;
+  print();
+  return _state;
+}
+
+void PrintJob::print() {
+  // CUPS reads the page from a file; it has its own copy once the job is sent.
   std::error_code ec;
   std::string dir = std::filesystem::temp_directory_path(ec).string();
   if (ec) dir = "/tmp";
-  std::string pattern = dir + "/snip-and-style-print-XXXXXX.jpg";
-  int fd = ::mkstemps(pattern.data(), 4);
-  if (fd < 0) {
-    _error = std::string("no temporary file: ") + std::strerror(errno);
-    return false;
-  }
-  _file = pattern;
+  std::string file = dir + "/snip-and-style-print-XXXXXX.jpg";
+  int fd = ::mkstemps(file.data(), 4);
+  if (fd < 0) return fail(std::string("no temporary file: ") + std::strerror(errno));
   size_t done = 0;
-  while (done < jpeg.size()) {
-    ssize_t n = ::write(fd, jpeg.data() + done, jpeg.size() - done);
+  while (done < _jpeg.size()) {
+    ssize_t n = ::write(fd, _jpeg.data() + done, _jpeg.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      _error = std::string("cannot write the page: ") + std::strerror(errno);
+      const std::string why = std::string("cannot write the page: ") + std::strerror(errno);
       ::close(fd);
-      return false;
+      ::unlink(file.c_str());
+      return fail(why);
     }
     done += static_cast<size_t>(n);
   }
   ::close(fd);
-  return true;
-}
 
-bool PrintJob::send(const std::string& title) {
-  if (_printer.empty() || _file.empty()) {
-    _error = "no printer or no page";
-    return false;
-  }
   std::string name = _printer, instance;
   if (auto slash = name.find('/'); slash != std::string::npos) {
     instance = name.substr(slash + 1);
@@ -99,19 +110,12 @@ bool PrintJob::send(const std::string& title) {
   int n = 0;
   n = cupsAddOption("fit-to-page", "true", n, &options);
   n = cupsAddOption("copies", "1", n, &options);
-  _jobId = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.c_str(), _file.c_str(), title.c_str(), n, options);
+  _jobId = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.c_str(), file.c_str(), _title.c_str(), n, options);
   cupsFreeOptions(n, options);
-  if (_jobId == 0) {
-    _error = cupsLastErrorString() ? cupsLastErrorString() : "the print server refused the job";
-    return false;
-  }
+  ::unlink(file.c_str());
+  if (_jobId == 0) return fail(cupsLastErrorString() ? cupsLastErrorString() : "the print server refused the job");
+  _state = State::Sent;
   trace("Print job", _jobId, "sent to", _printer);
-  return true;
-}
-
-PrintJob::~PrintJob() {
-  // CUPS has its own copy of the page once the job is sent.
-  if (!_file.empty()) ::unlink(_file.c_str());
 }
 
 }  // namespace rt

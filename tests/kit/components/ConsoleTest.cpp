@@ -311,6 +311,40 @@ TEST_F(ConsoleTest, OverwritingAPictureOnAFullDiskKeepsTheOldPicture) {
   EXPECT_TRUE(rt::traceContains("Could not save the picture to " + old.string()));
 }
 
+TEST_F(ConsoleTest, AFailedSaveOrPrintTellsThePlayerInTheirLanguageAndACancelDoesNot) {
+  world.api().setLanguage("xx");
+  struct Case {
+    const char* name;
+    std::string answer;
+    int status;
+    const char* button;
+    const char* body;  // nullptr: no window
+  } cases[] = {
+      {"save refused", "missing-dir/x.jpg", 0, "save", "XX not saved."},
+      {"save cancelled", "", 1, "save", nullptr},
+      {"no printer", "", 0, "print", "XX not printed."},
+  };
+  for (const auto& c : cases) {
+    fakeZenity(c.answer.empty() ? "" : (_home / c.answer).string(), c.status);
+    auto console = setup({._buttons = "save,print", ._saveTarget = saveTarget(), ._printTarget = saveTarget()});
+    press(*console, c.button);
+    tickUntil([&] { return !console->saving() && !console->printing(); });
+    auto window = console->failureWindow();
+    ASSERT_EQ(window != nullptr, c.body != nullptr) << c.name;
+    if (!window) continue;
+    EXPECT_EQ(window->options()->_title, "XX ERROR") << c.name;
+    EXPECT_EQ(window->options()->_body, c.body) << c.name;
+    EXPECT_EQ(window->options()->_width, Console::FAILURE_WINDOW_WIDTH) << c.name;
+    world.ticks(3);
+    ASSERT_EQ(window->buttonClips().size(), 1u);
+    world.click(*window->buttonClips()[0]);
+    EXPECT_TRUE(window->closed()) << c.name;
+  }
+  // The log keeps its lines.
+  EXPECT_TRUE(rt::traceContains("Could not save the picture to"));
+  EXPECT_TRUE(rt::traceContains("error printing"));
+}
+
 TEST_F(ConsoleTest, PrintWithoutAPrinterStillRestoresThePlayArea) {
   std::vector<std::string> calls;
   auto console = setup({._buttons = "print",
