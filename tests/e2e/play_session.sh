@@ -306,9 +306,11 @@ mapfile -t DOWNS < <(ticks_of down)
 mapfile -t UPS < <(ticks_of up)
 [[ ${#UPS[@]} -eq 12 && ${#DOWNS[@]} -eq 12 ]] ||
   fail "the recording holds ${#DOWNS[@]} presses and ${#UPS[@]} releases, not the session's 12"
+# At the window's size: skins lay their pieces out on the device's pixels, so the tree is the
+# window's only at the window's scale.
 state_at() { # tick, file
   PATH="$WORK/bin:$PATH" HOME="$WORK/home" "$BIN" --headless --replay "$WORK/session.jsonl" --ticks "$1" \
-    --dump-tree "$2" >>"$WORK/app.log" 2>&1 || fail "the headless replay to tick $1 failed"
+    --size "${WIDTH}x${HEIGHT}" --dump-tree "$2" >>"$WORK/app.log" 2>&1 || fail "the headless replay to tick $1 failed"
 }
 state_at "${DOWNS[2]}" "$WORK/uncut.json"
 state_at $((UPS[2] + 2)) "$WORK/cut.json"

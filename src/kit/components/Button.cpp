@@ -5,6 +5,7 @@
 #include "kit/KitRoot.h"
 #include "kit/OzzleAPI.h"
 #include "kit/utils/MiscUtils.h"
+#include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
 
@@ -78,6 +79,50 @@ void Button::layoutNinePieces(rt::DisplayObjectContainer& skin, double w, double
   place(right, X(tr), Y(tr) + H(tr));
   sizeH(right, H(left));
   place(br, X(tr), Y(right) + H(right));
+}
+
+rt::Matrix Button::skinToDevice(const rt::DisplayObject& skin) {
+  const rt::Stage* s = skin.stage();
+  if (!s) return {0, 0, 0, 0, 0, 0};
+  const rt::Matrix m = skin.concatenatedMatrix();
+  const double sx = s->deviceScaleX(), sy = s->deviceScaleY();
+  return {m.a * sx, m.b * sy, m.c * sx, m.d * sy, m.tx * sx, m.ty * sy};
+}
+
+rt::Matrix Button::snapNinePieces(rt::DisplayObjectContainer& skin) {
+  const rt::Matrix dev = skinToDevice(skin);
+  // Off the stage, or turned: no pixel grid to meet.
+  if (dev.b != 0 || dev.c != 0 || dev.a == 0 || dev.d == 0) return dev;
+  auto piece = [&](const char* name) { return skin.getChildByName(name); };
+  const std::shared_ptr<rt::DisplayObject> grid[3][3] = {
+      {piece("_topLeftCorner"), piece("_top"), piece("_topRightCorner")},
+      {piece("_leftSide"), piece("_middle"), piece("_rightSide")},
+      {piece("_bottomLeftCorner"), piece("_bottom"), piece("_bottomRightCorner")}};
+  const auto& tl = grid[0][0];
+  const auto& tr = grid[0][2];
+  const auto& bl = grid[2][0];
+  if (!tl || !tr || !bl || !grid[1][0]) return dev;
+  // The four column edges and the four row edges, in the skin's space.
+  double xs[4] = {tl->x(), grid[0][1] ? grid[0][1]->x() : tr->x(), tr->x(), tr->x() + tr->width()};
+  double ys[4] = {tl->y(), grid[1][0]->y(), bl->y(), bl->y() + bl->height()};
+  auto snap = [](double v, double scale, double offset) {
+    return (std::floor((v * scale + offset) + 0.5) - offset) / scale;
+  };
+  for (double& x : xs) x = snap(x, dev.a, dev.tx);
+  for (double& y : ys) y = snap(y, dev.d, dev.ty);
+  auto set = [](double now, double want, auto apply) {
+    if (std::abs(now - want) > 1e-9) apply(want);
+  };
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      const auto& p = grid[r][c];
+      if (!p) continue;
+      set(p->x(), xs[c], [&](double v) { p->setX(v); });
+      set(p->y(), ys[r], [&](double v) { p->setY(v); });
+      set(p->width(), xs[c + 1] - xs[c], [&](double v) { p->setWidth(std::max(0.0, v)); });
+      set(p->height(), ys[r + 1] - ys[r], [&](double v) { p->setHeight(std::max(0.0, v)); });
+    }
+  return dev;
 }
 
 std::shared_ptr<rt::MovieClip> Button::makeSkin(rt::DisplayObject& from, const std::optional<std::string>& assets,
@@ -164,6 +209,7 @@ void Button::build() {
   setUseHandCursor(true);
   setMouseChildren(false);
   addChild(_button);
+  _snappedFor = snapNinePieces(*_button);
   addEventListener(rt::EventType::MOUSE_OVER, this, &Button::onOver);
   addEventListener(rt::EventType::MOUSE_OUT, this, &Button::onOut);
   addEventListener(rt::EventType::CLICK, this, &Button::onClick);
@@ -185,6 +231,9 @@ void Button::onClick(rt::Event& e) {
 }
 
 void Button::onTick(rt::Event&) {
+  // A button moved (a dialog stacks its buttons a tick after making them) or a window resized
+  // to another scale needs the joins on its new pixels.
+  if (_button && skinToDevice(*_button) != _snappedFor) _snappedFor = snapNinePieces(*_button);
   if (!_frameBound.rootLeftFrame()) return;
   removeEventListener(rt::EventType::MOUSE_OVER, this, &Button::onOver);
   removeEventListener(rt::EventType::MOUSE_OUT, this, &Button::onOut);

@@ -32,6 +32,13 @@ class Button : public rt::MovieClip {
   /// Lays the nine pieces of a skin (`_topLeftCorner` ... `_bottomRightCorner`) out for a
   /// w × h frame with the top-left corner at (0, 0); missing pieces are skipped.
   static void layoutNinePieces(rt::DisplayObjectContainer& skin, double w, double h);
+  /// Moves the edges where the laid-out pieces meet onto whole device pixels, as the skin
+  /// stands on the stage now (its position, scale and the stage's device scale): a seam on a
+  /// half pixel would let the background through as a darker line. Returns skinToDevice(skin)
+  /// as it snapped for, so that a move or a new device scale can be told and snapped again.
+  static rt::Matrix snapNinePieces(rt::DisplayObjectContainer& skin);
+  /// The transform from `skin`'s space to device pixels; all zeros when it is off the stage.
+  static rt::Matrix skinToDevice(const rt::DisplayObject& skin);
   /// Sends every one of the nine pieces that is a clip to `label` ("out" or "over").
   static void showNinePieces(rt::DisplayObjectContainer& skin, std::string_view label);
   /// The skin of a kit component: a new instance of `assets` when it names a library class
@@ -52,6 +59,7 @@ class Button : public rt::MovieClip {
 
   std::shared_ptr<ButtonOptions> _buttonSettings;
   FrameBound _frameBound;
+  rt::Matrix _snappedFor{0, 0, 0, 0, 0, 0};
   bool _addedToStage = false;
   std::weak_ptr<rt::DisplayObjectContainer> _parentClip;
 };

@@ -123,6 +123,7 @@ void Window::resize() {
   setPosition(roundHalfUp(stageW / 2) - roundHalfUp(skinW / 2), roundHalfUp(stageH / 2) - roundHalfUp(skinH / 2));
 
   placeClose();
+  _snappedFor = Button::snapNinePieces(*_window);
 
   if (_hider) {
     _window->addChildAt(_hider, 0);
@@ -234,6 +235,7 @@ void Window::onTick(rt::Event&) {
     }
     resize();
   }
+  if (_window && Button::skinToDevice(*_window) != _snappedFor) _snappedFor = Button::snapNinePieces(*_window);
   if (_frameBound.rootLeftFrame()) closeWindow();
 }
 

@@ -58,6 +58,7 @@ class Window : public rt::MovieClip {
   int _buttonY = 0;
   unsigned _buttonsSetCount = 0;
   FrameBound _frameBound;
+  rt::Matrix _snappedFor{0, 0, 0, 0, 0, 0};
   bool _addedToStage = false;
   bool _closed = false;
   std::weak_ptr<rt::DisplayObjectContainer> _parentClip;

@@ -942,9 +942,9 @@ void loadArtLibrary(const std::string& dir) {
   trace("artwork:", batch.size(), "symbols from", files.size(), "files in", dir);
 }
 
-void requireSymbols(const std::string& dir, const std::vector<RequiredSymbol>& symbols) {
+void requireSymbols(const std::string& dir, const std::vector<RequiredSymbol>& required) {
   std::string missing;
-  for (const auto& s : symbols)
+  for (const auto& s : required)
     if (!symbols().has(s.symbol))
       missing += (missing.empty() ? "" : "; ") + (std::filesystem::path(dir) / s.file).string() + ": no symbol " + s.symbol;
   if (!missing.empty()) throw AssetError(missing + " (the game makes it)");

@@ -29,6 +29,12 @@ std::shared_ptr<Stage> Stage::create(int width, int height, double frameRate) {
   return std::make_shared<Stage>(width, height, frameRate);
 }
 
+void Stage::setDeviceScale(double sx, double sy) {
+  // A scale that is no scale (0, NaN) keeps the stage's own pixels.
+  _deviceScaleX = sx > 0 && std::isfinite(sx) ? sx : 1;
+  _deviceScaleY = sy > 0 && std::isfinite(sy) ? sy : 1;
+}
+
 // --- input ------------------------------------------------------------------------------------
 
 Point Stage::saneStagePoint(double x, double y) const {

@@ -28,6 +28,11 @@ class Stage : public DisplayObjectContainer {
   /// The runtime this stage belongs to: its tick list, and current while the stage ticks.
   Runtime& runtime() const { return _runtime; }
   int stageWidth() const { return _width; }
+  /// Device pixels per stage pixel across and down, as the shell shows the stage (1 until a
+  /// shell says). Layout whose parts must meet on whole device pixels reads it.
+  void setDeviceScale(double sx, double sy);
+  double deviceScaleX() const { return _deviceScaleX; }
+  double deviceScaleY() const { return _deviceScaleY; }
   int stageHeight() const { return _height; }
   double frameRate() const { return _frameRate; }
   /// The address the program was loaded from; an installed program's has no host part.
@@ -111,6 +116,7 @@ class Stage : public DisplayObjectContainer {
   Runtime& _runtime;
   uint64_t _runtimeFrame;  // the runtime frame of this stage's latest tick (or of its creation)
   int _width, _height;
+  double _deviceScaleX = 1, _deviceScaleY = 1;
   std::string _loaderURL = "app:/snip-and-style";
   double _frameRate;
   StageQuality _quality = StageQuality::High;

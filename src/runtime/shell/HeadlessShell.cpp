@@ -31,6 +31,9 @@ uint64_t HeadlessShell::seed() const { return chooseSeed(_options.seed, _replay,
 int HeadlessShell::run(const SceneBuilder& build) {
   Random::seed(seed());
   _stage = Stage::create();
+  // The picture is rendered at the asked size: layout that meets on device pixels needs it first.
+  _stage->setDeviceScale(double(_options.width.value_or(_stage->stageWidth())) / _stage->stageWidth(),
+                         double(_options.height.value_or(_stage->stageHeight())) / _stage->stageHeight());
   if (build) build(*_stage);
 
   ReplayPlayer player(_replay.events);

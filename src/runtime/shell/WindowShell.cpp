@@ -183,6 +183,7 @@ bool WindowShell::makeBuffers() {
   _pixelW = w;
   _pixelH = h;
   if (_renderer) _renderer->setDeviceSize(w, h);
+  if (_stage) _stage->setDeviceScale(double(w) / _stage->stageWidth(), double(h) / _stage->stageHeight());
   return true;
 }
 
@@ -400,6 +401,7 @@ int WindowShell::run(const SceneBuilder& build) {
   // Without an audio device the game plays on silent channels; Audio::open says so in the log.
   Audio::open();
   _stage = Stage::create();
+  _stage->setDeviceScale(double(_pixelW) / _stage->stageWidth(), double(_pixelH) / _stage->stageHeight());
   _renderer = std::make_unique<StageRenderer>(*_stage);
   _renderer->setDeviceSize(_pixelW, _pixelH);
   if (build) build(*_stage);
