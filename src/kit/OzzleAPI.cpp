@@ -8,8 +8,10 @@
 #include "kit/components/Achievements.h"
 #include "kit/components/Button.h"
 #include "kit/components/Console.h"
+#include "kit/components/Credits.h"
 #include "kit/components/Logo.h"
 #include "kit/components/Score.h"
+#include "kit/components/Tooltip.h"
 #include "kit/components/Tracker.h"
 #include "kit/components/Window.h"
 #include "kit/utils/HostUtils.h"
@@ -199,6 +201,28 @@ std::shared_ptr<rt::MovieClip> OzzleAPI::setupAchievementsShow(rt::DisplayObject
                                                                std::shared_ptr<ButtonOptions> buttonOptions,
                                                                std::shared_ptr<WindowOptions> windowOptions) {
   return Achievements::setupAchievementsShow(root, std::move(buttonOptions), std::move(windowOptions));
+}
+
+std::shared_ptr<Credits> OzzleAPI::addCredits(rt::DisplayObjectContainer& parent) {
+  auto credits = std::make_shared<Credits>();
+  parent.addChild(credits);
+  return credits;
+}
+
+std::shared_ptr<Tooltip> OzzleAPI::showTooltip(rt::DisplayObjectContainer& root,
+                                               std::shared_ptr<TooltipOptions> options) {
+  OzzleAPI* api = KitRoot::api(root);
+  if (!api) throw std::logic_error("showTooltip: the root has no facade");
+  auto tooltip = std::make_shared<Tooltip>(std::move(options));
+  api->_tooltip = tooltip;
+  root.addChild(tooltip);
+  return tooltip;
+}
+
+void OzzleAPI::hideTooltip(rt::DisplayObject& root) {
+  OzzleAPI* api = KitRoot::api(root);
+  if (!api) throw std::logic_error("hideTooltip: the root has no facade");
+  if (auto* tooltip = dynamic_cast<Tooltip*>(api->_tooltip.get())) tooltip->closeWindow();
 }
 
 std::shared_ptr<Score> OzzleAPI::submitScore(rt::DisplayObjectContainer& parent, std::shared_ptr<ScoreOptions> options) {

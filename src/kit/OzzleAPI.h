@@ -13,15 +13,18 @@
 #include "kit/components/ConsoleOptions.h"
 #include "kit/components/Deejay.h"
 #include "kit/components/LogoOptions.h"
+#include "kit/components/TooltipOptions.h"
 #include "kit/components/WindowOptions.h"
 #include "runtime/display/MovieClip.h"
 
 class Achievement;
 class Button;
+class Credits;
 class Score;
 struct ScoreOptions;
 class Console;
 class Logo;
+class Tooltip;
 class Window;
 
 class OzzleAPI : public rt::MovieClip {
@@ -82,6 +85,14 @@ class OzzleAPI : public rt::MovieClip {
   static std::shared_ptr<rt::MovieClip> setupAchievementsShow(rt::DisplayObject& root,
                                                               std::shared_ptr<ButtonOptions> buttonOptions,
                                                               std::shared_ptr<WindowOptions> windowOptions);
+
+  /// Builds a credits button and adds it to `parent`.
+  static std::shared_ptr<Credits> addCredits(rt::DisplayObjectContainer& parent);
+  /// Builds a tooltip from `options` (kept; it receives its size), keeps it in `_tooltip`
+  /// and adds it to `root`.
+  static std::shared_ptr<Tooltip> showTooltip(rt::DisplayObjectContainer& root, std::shared_ptr<TooltipOptions> options);
+  /// Closes the tooltip shown last, if any.
+  static void hideTooltip(rt::DisplayObject& root);
 
   /// Makes a high-score component from `options`, adds it to `parent` and returns it.
   static std::shared_ptr<Score> submitScore(rt::DisplayObjectContainer& parent, std::shared_ptr<ScoreOptions> options);

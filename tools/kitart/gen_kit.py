@@ -112,6 +112,23 @@ def close_button(face, light, shade):
                     path("M11.2,10.2 L20.8,19.8 M20.8,10.2 L11.2,19.8", stroke=WHITE, width=3.4)])
 
 
+# --- tooltip skin ----------------------------------------------------------------------
+
+def tooltip_assets():
+    W, H = 60, 32
+    layers = [(RR(0, 0, W, H, 9), BROWN),
+              (RR(2, 2, W - 4, H - 4, 7), SAND),
+              (RR(2, 2, W - 4, H - 6, 7), CREAM)]
+    pieces = nine_pieces(W, H, (9, 9), (9, 11), [(None, layers, {})])
+    # The tooltip pads the text by 5 across but not at all down, so the field's own
+    # margins are the text's vertical room.
+    content = g(text("Tip", 0, 0, 40, 22, 14, BROWN, name="_bodyTXT", field="dynamic", align="left",
+                     family="Quicksand Medium", bold=False, autosize="left"),
+                name="_content")
+    return symbol("Kit_TooltipAssets", pieces + content,
+                  "Tooltip skin: nine pieces (no frames) and _content holding _bodyTXT at its origin.")
+
+
 # --- toolbar button --------------------------------------------------------------------
 
 def round_button(face, light, shade):
@@ -547,7 +564,7 @@ def achievement():
 
 
 def document():
-    parts = [flag_symbol(), thumb_symbol(), button_assets(), window_assets(), console_button(),
+    parts = [flag_symbol(), thumb_symbol(), button_assets(), window_assets(), tooltip_assets(), console_button(),
              button_logo(), ingame_logo(), credits(), preloader(), assets_version(), achievement()]
     head = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<!-- Kit artwork. Made by tools/kitart/gen_kit.py: edit the script, not this file. -->\n'
