@@ -1,5 +1,7 @@
 #include "game/KitGallery.h"
 
+#include <algorithm>
+
 #include "game/Book.h"
 #include "game/GameFacade.h"
 #include "game/GameSettings.h"
@@ -7,8 +9,10 @@
 #include "kit/components/Achievements.h"
 #include "kit/components/Button.h"
 #include "kit/components/Console.h"
+#include "kit/components/Credits.h"
 #include "kit/components/Logo.h"
 #include "kit/components/Score.h"
+#include "kit/components/Tooltip.h"
 #include "kit/components/Window.h"
 #include "runtime/assets/SvgLoader.h"
 #include "runtime/display/Stage.h"
@@ -55,12 +59,12 @@ class DemoBook : public LanguageBook {
 }  // namespace
 
 const std::vector<std::string>& KitGallery::pages() {
-  static const std::vector<std::string> names{"components", "records"};
+  static const std::vector<std::string> names{"components", "records", "tooltip", "credits"};
   return names;
 }
 
 std::shared_ptr<KitGallery> KitGallery::make(const std::string& page, const std::optional<std::string>& portalURL) {
-  if (page != "components" && page != "records") throw std::invalid_argument("no gallery page named '" + page + "'");
+  if (std::find(pages().begin(), pages().end(), page) == pages().end()) throw std::invalid_argument("no gallery page named '" + page + "'");
   // The kit's own file is enough, and needs none of the game's classes registered.
   if (!rt::symbols().has("GameSettings_EmbedButtonAssets"))
     rt::loadSvgFile(rt::defaultArtDir() + "/kit.svg");
@@ -75,6 +79,8 @@ std::shared_ptr<KitGallery> KitGallery::make(const std::string& page, const std:
   if (portalURL) g->_ozzleAPI->_settings->_parentURL = *portalURL;
   g->addChild(g->_ozzleAPI);
   if (page == "records") g->buildRecords();
+  else if (page == "tooltip") g->buildTooltip();
+  else if (page == "credits") g->buildCredits();
   else g->build();
   return g;
 }
@@ -86,6 +92,8 @@ void KitGallery::addTo(rt::Stage& stage, const std::string& page, const std::opt
   stage.addChild(g);
   // Shown at once for review (a dialog normally waits 50 ms for its layout).
   if (g->_dialog) g->_dialog->setVisible(true);
+  // The following tooltip starts where a reviewer sees it, not at the stage's corner.
+  if (page == "tooltip") stage.queuePointerMove(470, 330);
 }
 
 std::shared_ptr<rt::DisplayObject> makeKitGallery() { return KitGallery::make(); }
@@ -270,4 +278,59 @@ void KitGallery::showRecordsStatus() {
   const std::string text = "Unlocked: " + unlocked + "\nStore: " + folder + "\nPortal: " +
                            _ozzleAPI->_settings->_parentURL.value_or("(none)");
   if (_status->text() != text) _status->setText(text);
+}
+
+void KitGallery::background() {
+  graphics().beginFill(MINT);
+  graphics().drawRect(0, 0, rt::Stage::DEFAULT_WIDTH, rt::Stage::DEFAULT_HEIGHT);
+  graphics().endFill();
+}
+
+void KitGallery::buildTooltip() {
+  background();
+  graphics().beginFill(CREAM);
+  graphics().drawRoundRect(12, 40, 330, 428, 24, 24);
+  graphics().drawRoundRect(360, 40, 348, 428, 24, 24);
+  graphics().endFill();
+  // This game's settings hold no tooltip skin, so the page passes the kit's own.
+  const std::string skin = "Kit_TooltipAssets";
+  caption("at a point: its top-left corner at (40, 150)", 24, 52);
+  OzzleAPI::addButton(*this, buttonAt("SCISSORS", 40, 196, 140, std::nullopt, "left"));
+  OzzleAPI::showTooltip(*this, std::make_shared<TooltipOptions>(TooltipOptions{
+                                   ._body = "<b>Scissors</b>: cut along the line you draw", ._x = 40, ._y = 150, ._assets = skin}));
+  caption("two lines, HTML-styled", 24, 262);
+  OzzleAPI::showTooltip(*this, std::make_shared<TooltipOptions>(TooltipOptions{
+                                   ._body = "<font color=\"#D9577F\"><b>Dye</b></font> the strands you spray<br>24 colours",
+                                   ._x = 40,
+                                   ._y = 290,
+                                   ._assets = skin}));
+  caption("following the pointer (bottom-left corner)", 372, 52, 330);
+  caption("move the pointer over this half", 372, 72, 330);
+  OzzleAPI::showTooltip(*this, std::make_shared<TooltipOptions>(TooltipOptions{
+                                   ._body = "I follow the pointer", ._x = 470, ._y = 300, ._followMouse = true, ._assets = skin}));
+}
+
+void KitGallery::buildCredits() {
+  background();
+  caption("closed, in English: click it to open", 24, 24, 330);
+  caption("open, in Romanian: click it to close", 384, 24, 330);
+  // One credits artwork per game, so each of the two gets its own copy of it here, in a
+  // layer that moves the bottom centre to its half of the page. Credits take their artwork
+  // and language when they reach the stage, so they are added once the page is there.
+  addEventListener(rt::EventType::ADDED_TO_STAGE, [this](rt::Event&) {
+    if (_creditsShown) return;
+    _creditsShown = true;
+    auto credits = [this](const std::string& language, double shift) {
+      KitSettings& s = *_ozzleAPI->_settings;
+      s._creditsClip = rt::symbols().create("GameSettings_EmbedCredits");
+      s._language = language;
+      auto layer = rt::Sprite::create();
+      layer->setX(shift);
+      addChild(layer);
+      return OzzleAPI::addCredits(*layer);
+    };
+    credits("en", -180);
+    credits("ro", 180)->dispatchEvent(rt::EventType::CLICK);
+    _ozzleAPI->_settings->_language = "en";
+  });
 }

@@ -37,9 +37,13 @@ class KitGallery : public rt::MovieClip, public KitRoot {
  private:
   void build();
   void buildRecords();
+  void buildTooltip();
+  void buildCredits();
+  void background();
   void showRecordsStatus();
   void caption(const std::string& text, double x, double y, double width = 300);
   std::shared_ptr<Window> _dialog;
+  bool _creditsShown = false;
   std::shared_ptr<rt::TextField> _scoreField, _status;
 };
 

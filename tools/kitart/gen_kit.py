@@ -116,10 +116,10 @@ def close_button(face, light, shade):
 
 def tooltip_assets():
     W, H = 60, 32
-    layers = [(RR(0, 0, W, H, 9), BROWN),
-              (RR(2, 2, W - 4, H - 4, 7), SAND),
-              (RR(2, 2, W - 4, H - 6, 7), CREAM)]
-    pieces = nine_pieces(W, H, (9, 9), (9, 11), [(None, layers, {})])
+    layers = [(RR(0, 0, W, H, 6), BROWN),
+              (RR(2, 2, W - 4, H - 4, 4), SAND),
+              (RR(2, 2, W - 4, H - 6, 4), CREAM)]
+    pieces = nine_pieces(W, H, (6, 6), (6, 8), [(None, layers, {})])
     # The tooltip pads the text by 5 across but not at all down, so the field's own
     # margins are the text's vertical room.
     content = g(text("Tip", 0, 0, 40, 22, 14, BROWN, name="_bodyTXT", field="dynamic", align="left",
