@@ -17,6 +17,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/render/TextDraw.h"
 
 using namespace rt;
 
@@ -162,7 +163,7 @@ void plainDraw(cairo_t* cr, const std::vector<FlatItem>& items) {
     cairo_matrix_init(&cm, it.m.a, it.m.b, it.m.c, it.m.d, it.m.tx, it.m.ty);
     cairo_set_matrix(cr, &cm);
     if (auto t = dynamic_cast<const TextField*>(it.object)) {
-      t->drawTo(cr, ColorTransform{}, false);
+      drawTextField(cr, *t, ColorTransform{}, false);
       continue;
     }
     const Graphics* g = it.object->graphicsIfAny();

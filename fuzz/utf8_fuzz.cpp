@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/display/Utf8.h"
+#include "runtime/text/Utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -15,9 +15,9 @@
 #include "kit/utils/SaveUtils.h"
 #include "runtime/display/HtmlText.h"
 #include "runtime/display/Stage.h"
-#include "runtime/display/Utf8.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
+#include "runtime/text/Utf8.h"
 
 const std::string Score::PUSS = SNIP_SCORE_CONSTANT;
 

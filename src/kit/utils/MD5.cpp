@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "kit/utils/IntUtil.h"
-#include "runtime/display/Utf8.h"
+#include "runtime/text/Utf8.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "kit/utils/NetUtils.h"
 
-#include "runtime/display/Utf8.h"
 #include "runtime/net/HttpClient.h"
+#include "runtime/text/Utf8.h"
 
 std::shared_ptr<PendingScript> NetUtils::executeScript(const std::string& url, const rt::UrlVariables& variables) {
   auto pending = std::make_shared<PendingScript>();

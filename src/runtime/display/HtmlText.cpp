@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "runtime/display/Utf8.h"
+#include "runtime/text/Utf8.h"
 
 namespace rt {
 namespace text {

@@ -1,22 +1,18 @@
 // Text fields: the text and its formatted runs, the box and auto-size, and input editing.
-// Measuring and drawing are TextLayout's; the HTML subset is HtmlText's.
+// Measuring is TextLayout's, drawing the renderer's; the HTML subset is HtmlText's.
 #include "runtime/display/TextField.h"
-
-#include <cairo.h>
 
 #include <algorithm>
 #include <limits>
 
 #include "runtime/display/HtmlText.h"
 #include "runtime/display/Runtime.h"
-#include "runtime/display/TextLayout.h"
-#include "runtime/display/Utf8.h"
+#include "runtime/text/TextLayout.h"
+#include "runtime/text/Utf8.h"
 
 namespace rt {
 
 namespace {
-
-constexpr double GUTTER = 2;  // px between the box and the text on each side
 
 std::string clipboardText() { return Runtime::current().clipboard().text(); }
 void setClipboardText(const std::string& s) { Runtime::current().clipboard().setText(s); }
@@ -324,44 +320,9 @@ bool TextField::hitTestContent(double lx, double ly) const { return Rect{0, 0, _
 
 std::map<std::string, std::string> TextField::dumpFields() const { return {{"text", _text}}; }
 
-void TextField::drawTo(cairo_t* cr, const ColorTransform& ct, bool focused) const {
-  auto setColor = [&](uint32_t rgb, double a) {
-    uint32_t out;
-    double alpha;
-    ct.apply(rgb, a, out, alpha);
-    cairo_set_source_rgba(cr, ((out >> 16) & 0xFF) / 255.0, ((out >> 8) & 0xFF) / 255.0, (out & 0xFF) / 255.0, alpha);
-  };
-  cairo_save(cr);
-  if (_background) {
-    setColor(_backgroundColor, 1);
-    cairo_rectangle(cr, 0, 0, _boxW, _boxH);
-    cairo_fill(cr);
-  }
-  if (_border && _boxW >= 1 && _boxH >= 1) {
-    setColor(_borderColor, 1);
-    cairo_set_line_width(cr, 1);
-    cairo_rectangle(cr, 0.5, 0.5, _boxW - 1, _boxH - 1);
-    cairo_stroke(cr);
-  }
-  cairo_rectangle(cr, 0, 0, _boxW, _boxH);
-  cairo_clip(cr);
-  cairo_translate(cr, GUTTER - _layout->scrollX, GUTTER);
-  const TextLayout& layout = _layout->text;
-  bool showSelection = focused && (_type == TextFieldType::Input || _selectable);
-  if (showSelection && selectionBeginIndex() < selectionEndIndex()) {
-    setColor(0x3399FF, 0.4);
-    for (const Rect& r : layout.selectionRects(selectionBeginIndex(), selectionEndIndex())) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-    cairo_fill(cr);
-  }
-  layout.draw(cr, ct);
-  if (focused && _type == TextFieldType::Input) {
-    Rect r = layout.caretRect(_caret);
-    setColor(_runs.empty() ? _format.color : _runs.front().format.color, 1);
-    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-    cairo_fill(cr);
-  }
-  cairo_restore(cr);
-}
+const TextLayout& TextField::textLayout() const { return _layout->text; }
+
+double TextField::textScrollX() const { return _layout->scrollX; }
 
 void TextField::relayout() {
   TextLayout& layout = _layout->text;

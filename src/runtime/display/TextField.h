@@ -1,6 +1,6 @@
 #pragma once
-// Text fields measured and drawn with Pango: plain or HTML text (a small safe subset),
-// auto-size, word wrap, and an input mode with caret and selection.
+// Text fields: plain or HTML text (a small safe subset), auto-size, word wrap, and an input
+// mode with caret and selection. Measured by the text layer's layout; drawn by the renderer.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,32 +8,14 @@
 #include <vector>
 
 #include "runtime/display/DisplayObject.h"
-
-typedef struct _cairo cairo_t;
+#include "runtime/text/TextFormat.h"
 
 namespace rt {
 
-enum class TextAlign : uint8_t { Left, Center, Right, Justify };
+class TextLayout;
+
 enum class AutoSize : uint8_t { None, Left, Center, Right };
 enum class TextFieldType : uint8_t { Dynamic, Input };
-
-/// Character format of a run of text (and the field's default format).
-struct TextFormat {
-  std::string font = "Quicksand";
-  double size = 12;      // px at stage scale
-  uint32_t color = 0;    // 0xRRGGBB
-  bool bold = false, italic = false, underline = false;
-  TextAlign align = TextAlign::Left;
-  double leading = 0;    // extra px between lines
-  double letterSpacing = 0;
-  friend bool operator==(const TextFormat&, const TextFormat&) = default;
-};
-
-/// A run of text with its format, the result of parsing HTML text.
-struct TextRun {
-  std::string text;  // UTF-8; "\n" separates lines and paragraphs
-  TextFormat format;
-};
 
 /// Parses the HTML subset: <font color size face>, <b>, <i>, <u>, <br>, <p align>, and the
 /// entities &lt; &gt; &amp; &quot; &apos; &#N; &#xN;. Anything else, tags included, is text.
@@ -119,8 +101,13 @@ class TextField : public DisplayObject {
 
   /// The runs to draw (parsed HTML or the plain text in the default format).
   const std::vector<TextRun>& runs() const { return _runs; }
-  /// Draws the field's text, background and border at the local origin (used by the renderer).
-  void drawTo(cairo_t* cr, const ColorTransform& ct, bool focused) const;
+  /// Px between the box and the text on each side.
+  static constexpr double GUTTER = 2;
+  /// The laid-out text, for the renderer to draw; its origin is the box's top-left moved
+  /// by the gutters and left by textScrollX().
+  const TextLayout& textLayout() const;
+  /// Px the text is moved left so the caret of a long input line shows.
+  double textScrollX() const;
 
  private:
   void relayout();

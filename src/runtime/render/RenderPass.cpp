@@ -15,6 +15,7 @@
 #include "runtime/render/AlphaBlur.h"
 #include "runtime/render/BlendOperator.h"
 #include "runtime/render/RenderCache.h"
+#include "runtime/render/TextDraw.h"
 
 namespace rt {
 
@@ -420,7 +421,7 @@ void RenderPass::drawOwn(const DisplayObject& o, const Matrix& m, const ColorTra
     _work += TEXT_WORK;
     setMatrix(m);
     cairo_save(_cr);
-    t->drawTo(_cr, ct, _focus == &o);
+    drawTextField(_cr, *t, ct, _focus == &o);
     cairo_restore(_cr);
   }
 }

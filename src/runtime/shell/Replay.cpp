@@ -6,7 +6,7 @@
 
 #include "runtime/display/Stage.h"
 #include "runtime/media/WholeFile.h"
-#include "runtime/display/Utf8.h"
+#include "runtime/text/Utf8.h"
 
 namespace rt {
 

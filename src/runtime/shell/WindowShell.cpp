@@ -34,10 +34,10 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
-#include "runtime/display/Utf8.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/shell/ShellOutputs.h"
+#include "runtime/text/Utf8.h"
 
 namespace rt {
 

@@ -5,6 +5,7 @@
 #include "runtime/display/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/render/TextDraw.h"
 
 namespace rt {
 namespace {
@@ -135,7 +136,7 @@ std::vector<uint8_t> drawFocused(const TextField& tf) {
   int w = static_cast<int>(tf.boxWidth()), h = static_cast<int>(tf.boxHeight());
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(s);
-  tf.drawTo(cr, {}, true);
+  drawTextField(cr, tf, {}, true);
   cairo_destroy(cr);
   cairo_surface_flush(s);
   const uint8_t* data = cairo_image_surface_get_data(s);

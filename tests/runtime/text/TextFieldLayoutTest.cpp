@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/display/TextField.h"
+#include "runtime/render/TextDraw.h"
 
 namespace rt {
 namespace {
@@ -26,7 +27,7 @@ Ink drawInk(const TextField& tf, const ColorTransform& ct = {}) {
   int w = static_cast<int>(tf.boxWidth()) + 1, h = static_cast<int>(tf.boxHeight()) + 1;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(s);
-  tf.drawTo(cr, ct, false);
+  drawTextField(cr, tf, ct, false);
   cairo_destroy(cr);
   cairo_surface_flush(s);
   Ink ink;

@@ -2,7 +2,7 @@
 // sequence takes (so that replacement and skipping agree between every caller).
 #include <gtest/gtest.h>
 
-#include "runtime/display/Utf8.h"
+#include "runtime/text/Utf8.h"
 
 namespace rt {
 namespace {

@@ -2,13 +2,13 @@
 // DejaVu Sans, then WenQuanYi Micro Hei for CJK, all found through fontconfig), wrapping,
 // caret and selection geometry, drawing with Cairo. What it does not: bidirectional caret
 // movement, per-paragraph justification (justify applies to the whole field).
-#include "runtime/display/TextLayout.h"
+#include "runtime/text/TextLayout.h"
 
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 
-#include "runtime/display/Utf8.h"
+#include "runtime/text/Utf8.h"
 
 namespace rt {
 

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/display/Geom.h"
-#include "runtime/display/TextField.h"
+#include "runtime/geom/Geom.h"
+#include "runtime/text/TextFormat.h"
 
 typedef struct _PangoLayout PangoLayout;
+typedef struct _cairo cairo_t;
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "runtime/display/Utf8.h"
+#include "runtime/text/Utf8.h"
 
 namespace rt::utf8 {
 
