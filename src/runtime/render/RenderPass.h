@@ -1,6 +1,6 @@
 #pragma once
 // One walk of a display tree onto a Cairo context: the shared engine behind the stage
-// renderer, renderObject and BitmapData::draw. Internal to the runtime.
+// renderer, renderObject and drawIntoBitmap. Internal to the runtime.
 //
 // What it does: vector paths (even-odd or non-zero fills, then strokes; solid and gradient
 // colours through the composed colour transform), bitmaps, text fields, opaque backgrounds,
@@ -34,7 +34,7 @@ class RenderPass {
   void setRecording(const Matrix& deviceToStage);
   /// Stage quality: the antialiasing of shapes and the filter of scaled bitmaps.
   void setQuality(StageQuality q);
-  /// Whether bitmaps may be smoothed at all (BitmapData::draw's smoothing argument).
+  /// Whether bitmaps may be smoothed at all (drawIntoBitmap's smoothing argument).
   void setSmoothing(bool s) { _smoothing = s; }
   /// Lets this pass keep pictures of subtrees that stayed the same for a few frames and
   /// show them instead of drawing the subtrees, their memory counted by `budget` (which

@@ -1,4 +1,4 @@
-// BitmapData::draw: tints, the erase mode, and what of the source it leaves out.
+// drawIntoBitmap: tints, the erase mode, and what of the source it leaves out.
 #include <gtest/gtest.h>
 
 #include "runtime/display/Bitmap.h"
