@@ -9,6 +9,7 @@
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Runtime.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
 #include "runtime/render/RenderCache.h"
@@ -186,12 +187,7 @@ void renderObject(cairo_t* cr, const DisplayObject& o, const Matrix& toDevice, c
   pass.drawObject(o, toDevice, ct, true);
 }
 
-StageRenderer::StageRenderer(Stage& stage)
-    : _stage(stage),
-      _w(stage.stageWidth()),
-      _h(stage.stageHeight()),
-      _ownPictures(std::make_unique<PictureBudget>()),
-      _pictures(_ownPictures.get()) {}
+StageRenderer::StageRenderer(Stage& stage) : StageRenderer(stage, stage.runtime().service<PictureBudget>()) {}
 
 StageRenderer::StageRenderer(Stage& stage, PictureBudget& pictures)
     : _stage(stage), _w(stage.stageWidth()), _h(stage.stageHeight()), _pictures(&pictures) {}

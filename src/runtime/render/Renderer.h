@@ -2,7 +2,6 @@
 // Draws the display tree with Cairo at the device's real resolution: colour transforms
 // composed down the tree, gradients, bitmaps, masks, drop shadows, bitmap caching,
 // nine-slice grids, the erase blend mode, and redraws limited to what changed.
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,10 +19,11 @@ void renderObject(cairo_t* cr, const DisplayObject& o, const Matrix& toDevice, c
 
 class StageRenderer {
  public:
-  /// A renderer of `stage` with a picture budget of its own.
+  /// A renderer of `stage` whose automatic pictures count against the budget of the stage's
+  /// runtime, which every renderer of that runtime shares.
   explicit StageRenderer(Stage& stage);
-  /// A renderer of `stage` whose automatic pictures count against `pictures`, shared with
-  /// other renderers; `pictures` must outlive it.
+  /// A renderer of `stage` whose automatic pictures count against `pictures`, which must
+  /// outlive it.
   StageRenderer(Stage& stage, PictureBudget& pictures);
   /// Device size in pixels; the stage's logical size is stretched to fill it exactly.
   void setDeviceSize(int width, int height);
@@ -55,9 +55,7 @@ class StageRenderer {
   bool _needFull = true;
   bool _autoPictures = true;
   cairo_surface_t* _lastTarget = nullptr;
-  // The budget goes after the table: the table's pictures are counted by it.
-  std::unique_ptr<PictureBudget> _ownPictures;
-  PictureBudget* _pictures;
+  PictureBudget* _pictures;  // outlives the table, whose pictures it counts
   RenderCaches _caches;
 };
 

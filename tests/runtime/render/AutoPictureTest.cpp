@@ -4,7 +4,11 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "RenderTestSupport.h"
+#include "runtime/display/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/render/RenderCache.h"
@@ -200,15 +204,30 @@ TEST(AutoPicture, PicturesAreFreedWithTheirObjectsOrTheirRenderer) {
 
 TEST(AutoPicture, TheSameFramesMakeTheSamePictures) {
   // Whether a picture is made depends on frame counts and cost estimates only, so two runs
-  // of the same frames keep pictures of the same objects, frame by frame.
+  // of the same frames, each in a runtime of its own, keep pictures of the same objects and
+  // hold the same memory, frame by frame.
+  auto run = [] {
+    std::vector<std::string> frames;
+    Runtime runtime;
+    World w;
+    for (int i = 0; i < 24; ++i) {
+      w.step();
+      std::string f;
+      for (const auto& o : std::vector<std::shared_ptr<DisplayObject>>{w.panel, w.inner, w.leaf, w.holder})
+        f += w.hasPicture(*o) ? '1' : '0';
+      frames.push_back(f + " " + std::to_string(w.renderer.pictureBudget().bytes()));
+    }
+    return frames;
+  };
+  auto first = run();
+  EXPECT_EQ(first, run());
+  EXPECT_NE(first.back().substr(0, 4), "0000");  // some pictures were made
+}
+
+TEST(AutoPicture, RenderersOfOneRuntimeShareItsBudget) {
   World a, b;
-  for (int i = 0; i < 24; ++i) {
-    a.step();
-    b.step();
-    for (auto [x, y] : {std::pair{a.panel, b.panel}, {a.inner, b.inner}, {a.holder, b.holder}})
-      ASSERT_EQ(a.hasPicture(*x), b.hasPicture(*y)) << "frame " << i;
-    ASSERT_EQ(a.renderer.pictureBudget().bytes(), b.renderer.pictureBudget().bytes()) << "frame " << i;
-  }
+  EXPECT_EQ(&a.renderer.pictureBudget(), &b.renderer.pictureBudget());
+  EXPECT_EQ(&a.renderer.pictureBudget(), &Runtime::current().service<PictureBudget>());
 }
 
 TEST(AutoPicture, AllPicturesStayWithinTheMemoryLimitShowingTheRecentOnes) {
