@@ -15,6 +15,7 @@ fail() {
 }
 command -v python3 >/dev/null || fail "python3 is not installed (scripts/install-deps installs it)"
 [[ -x $BIN ]] || fail "no program at $BIN"
+LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")/lib" && pwd)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export HOME="$WORK/home"
@@ -27,38 +28,22 @@ printf '{"tick":2,"type":"down","x":610,"y":340}\n{"tick":3,"type":"up","x":610,
 "$BIN" --headless --replay "$WORK/play.jsonl" --ticks 10 --dump-tree "$WORK/layout.json" >"$WORK/app.log" 2>&1 ||
   fail "the headless play screen failed"
 
-python3 - "$WORK/layout.json" >"$WORK/far.jsonl" <<'EOF' || fail "cannot write the session from the play screen's layout"
-import json, sys
-d = json.load(open(sys.argv[1]))
-main = [c for c in d["tree"]["children"] if c["class"] == "Main"][0]
-engine = [c for c in main["children"] if c["name"] == "_gameEngine"][0]
-def centre(n):
-    x, y, w, h = n["bounds"]
-    return round(x + w / 2), round(y + h / 2)
-tools = {c["fields"]["_type"]: centre(c) for c in engine["children"] if c["class"] == "Tool"}
+python3 - "$LIB" "$WORK/layout.json" >"$WORK/far.jsonl" <<'EOF' || fail "cannot write the session from the play screen's layout"
+import sys
+sys.path.insert(0, sys.argv[1])
+from session import Session, centre, engine_of, tools_of
+engine = engine_of(sys.argv[2])
+tools = tools_of(engine)
 nxt = centre([c for c in engine["children"] if c["name"] == "_nextBtn"][0])
-events, tick = [], 2
-def ev(kind, x, y):
-    events.append({"tick": tick, "type": kind, "x": x, "y": y})
-def click(p, wait):
-    global tick
-    ev("move", *p); ev("down", *p); tick += 1; ev("up", *p); tick += wait
-def stroke(points):
-    global tick
-    ev("move", *points[0]); ev("down", *points[0]); tick += 1
-    for p in points[1:]:
-        ev("move", *p); tick += 3
-    ev("up", *points[-1]); tick += 20
+s = Session(step=3)
 far = [(300, 200), (1e8, 200), (1e8, 1e8), (-1e308, 1e308), (1e308, -1e308), (320, 210)]
-click((610, 340), 20)
+s.click((610, 340), 20)
 for name in ("scissors", "trimmer"):
-    click(tools[name], 20)
-    stroke(far)
-click(nxt, 30)
-events.append({"tick": tick, "type": "move", "x": 100, "y": 100})
-print(json.dumps({"seed": 3}))
-for e in events:
-    print(json.dumps(e, separators=(",", ":")))
+    s.click(tools[name], 20)
+    s.stroke(far)
+s.click(nxt, 30)
+s.ev("move", 100, 100)
+s.write(3)
 EOF
 
 # The cleaner is on scene 2: its place comes from a replay of the session so far.

@@ -14,6 +14,7 @@ fail() {
 }
 command -v python3 >/dev/null || fail "python3 is not installed (scripts/install-deps installs it)"
 [[ -x $BIN ]] || fail "no program at $BIN"
+LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")/lib" && pwd)
 WORK=$(mktemp -d)
 trap '[[ -n ${KEEP_WORK:-} ]] && echo "work kept in $WORK" >&2 || rm -rf "$WORK"' EXIT
 # Saving would open a dialog or write into the pictures folder: neither belongs in this test.
@@ -27,41 +28,25 @@ printf '{"tick":2,"type":"down","x":610,"y":340}\n{"tick":3,"type":"up","x":610,
 
 # The session: Play, a scissors cut, a comb stroke, a dye spray, the blower, then scene 2 with
 # a ribbon and sparkles. Cuttings, dye and sparkles all draw on the random source.
-python3 - "$WORK/layout.json" >"$WORK/session.jsonl" <<'EOF' || fail "cannot write the session from the play screen's layout"
-import json, sys
-d = json.load(open(sys.argv[1]))
-main = [c for c in d["tree"]["children"] if c["class"] == "Main"][0]
-engine = [c for c in main["children"] if c["name"] == "_gameEngine"][0]
-def centre(n):
-    x, y, w, h = n["bounds"]
-    return round(x + w / 2), round(y + h / 2)
-tools = {c["fields"]["_type"]: centre(c) for c in engine["children"] if c["class"] == "Tool"}
+python3 - "$LIB" "$WORK/layout.json" >"$WORK/session.jsonl" <<'EOF' || fail "cannot write the session from the play screen's layout"
+import sys
+sys.path.insert(0, sys.argv[1])
+from session import Session, centre, engine_of, tools_of
+engine = engine_of(sys.argv[2])
+tools = tools_of(engine)
 swatch = centre([c for c in engine["children"] if c["class"] == "ToolColor"][5])
 nxt = centre([c for c in engine["children"] if c["name"] == "_nextBtn"][0])
-events, tick = [], 2
-def ev(kind, x, y):
-    events.append({"tick": tick, "type": kind, "x": x, "y": y})
-def click(p, wait):
-    global tick
-    ev("move", *p); ev("down", *p); tick += 1; ev("up", *p); tick += wait
-def stroke(points):
-    global tick
-    ev("move", *points[0]); ev("down", *points[0]); tick += 1
-    for p in points[1:]:
-        ev("move", *p); tick += 1
-    tick += 1; ev("up", *points[-1]); tick += 20
-click((610, 340), 20)
+s = Session()
+s.click((610, 340), 20)
 for name, path in (("scissors", [(150 + 30 * i, 330) for i in range(14)]),
                    ("comb", [(250 + 15 * i, 120 + 10 * i) for i in range(12)]),
                    ("blower", [(300, 200), (320, 210), (340, 220), (360, 230), (380, 240)])):
-    click(tools[name], 20)
-    stroke(path)
-click(swatch, 20)
-stroke([(330, 160), (335, 165), (340, 170), (345, 175), (350, 180), (355, 185)])
-click(nxt, 30)
-print(json.dumps({"seed": 7}))
-for e in events:
-    print(json.dumps(e, separators=(",", ":")))
+    s.click(tools[name], 20)
+    s.stroke(path)
+s.click(swatch, 20)
+s.stroke([(330, 160), (335, 165), (340, 170), (345, 175), (350, 180), (355, 185)])
+s.click(nxt, 30)
+s.write(7)
 EOF
 
 # Scene 2's tools, from a replay of the same session to its end.
