@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     rt::SceneBuilder scene = [](rt::Stage& stage) { Game::addTo(stage); };
     if (options.gallery)
       scene = [page = options.galleryPage.empty() ? KitGallery::pages().front() : options.galleryPage,
-               portal = options.portalURL](rt::Stage& stage) { KitGallery::addTo(stage, page, portal); };
+               portal = options.portalURL,
+               ad = options.adURL](rt::Stage& stage) { KitGallery::addTo(stage, page, portal, ad); };
     if (!options.preview.empty())
       scene = [symbol = options.preview](rt::Stage& stage) {
         Game::loadLibraries();

@@ -7,6 +7,7 @@
 #include "game/GameSettings.h"
 #include "kit/OzzleAPI.h"
 #include "kit/components/Achievements.h"
+#include "kit/components/Ad.h"
 #include "kit/components/Button.h"
 #include "kit/components/Console.h"
 #include "kit/components/Credits.h"
@@ -14,7 +15,9 @@
 #include "kit/components/Score.h"
 #include "kit/components/Tooltip.h"
 #include "kit/components/Window.h"
+#include "kit/utils/HostUtils.h"
 #include "runtime/assets/SvgLoader.h"
+#include "runtime/device/AdServices.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
@@ -59,11 +62,12 @@ class DemoBook : public LanguageBook {
 }  // namespace
 
 const std::vector<std::string>& KitGallery::pages() {
-  static const std::vector<std::string> names{"components", "records", "tooltip", "credits"};
+  static const std::vector<std::string> names{"components", "records", "tooltip", "credits", "ad"};
   return names;
 }
 
-std::shared_ptr<KitGallery> KitGallery::make(const std::string& page, const std::optional<std::string>& portalURL) {
+std::shared_ptr<KitGallery> KitGallery::make(const std::string& page, const std::optional<std::string>& portalURL,
+                                             const std::optional<std::string>& adURL) {
   if (std::find(pages().begin(), pages().end(), page) == pages().end()) throw std::invalid_argument("no gallery page named '" + page + "'");
   // The kit's own file is enough, and needs none of the game's classes registered.
   if (!rt::symbols().has("GameSettings_EmbedButtonAssets"))
@@ -81,14 +85,16 @@ std::shared_ptr<KitGallery> KitGallery::make(const std::string& page, const std:
   if (page == "records") g->buildRecords();
   else if (page == "tooltip") g->buildTooltip();
   else if (page == "credits") g->buildCredits();
+  else if (page == "ad") g->buildAd(adURL);
   else g->build();
   return g;
 }
 
 void KitGallery::addTo(rt::Stage& stage) { addTo(stage, pages().front(), std::nullopt); }
 
-void KitGallery::addTo(rt::Stage& stage, const std::string& page, const std::optional<std::string>& portalURL) {
-  auto g = make(page, portalURL);
+void KitGallery::addTo(rt::Stage& stage, const std::string& page, const std::optional<std::string>& portalURL,
+                       const std::optional<std::string>& adURL) {
+  auto g = make(page, portalURL, adURL);
   stage.addChild(g);
   // Shown at once for review (a dialog normally waits 50 ms for its layout).
   if (g->_dialog) g->_dialog->setVisible(true);
@@ -333,4 +339,41 @@ void KitGallery::buildCredits() {
     credits("ro", 180)->dispatchEvent(rt::EventType::CLICK);
     _ozzleAPI->_settings->_language = "en";
   });
+}
+
+void KitGallery::buildAd(const std::optional<std::string>& adURL) {
+  background();
+  // The outside ad services are simulated here, so their placeholders show.
+  rt::setAdServices(std::make_unique<rt::SimulatedAdServices>());
+  caption("the ad panel (300 x 250) with its definition", 24, 16, 420);
+  _status = rt::TextField::create();
+  rt::TextFormat f;
+  f.font = "Quicksand";
+  f.size = 12;
+  f.color = OUTLINE;
+  _status->setDefaultTextFormat(f);
+  _status->setSelectable(false);
+  _status->setMouseEnabled(false);
+  _status->setMultiline(true);
+  _status->setWordWrap(true);
+  _status->setBoxSize(300, 120);
+  _status->setPosition(400, 100);
+  addChild(_status);
+  auto layer = rt::Sprite::create();
+  layer->setPosition(50, 110);
+  addChild(layer);
+  _ad = std::make_shared<Ad>(adURL);
+  _ad->addEventListener(Ad::NO_AD, [this](rt::Event&) { showAdStatus(); });
+  layer->addChild(_ad);
+  addEventListener(rt::EventType::ENTER_FRAME, [this](rt::Event&) { showAdStatus(); });
+}
+
+void KitGallery::showAdStatus() {
+  auto host = HostUtils::getHostName(*this);
+  std::string text = "Definition: " + _ad->_adURL.value_or(_ozzleAPI->_settings->_preloaderAd.value_or("(none)")) +
+                     "\nHost: " + host.value_or("(not on the stage)") + "\n";
+  if (_ad->_noAdSent) text += "NO_AD: the panel shows nothing";
+  else if (_ad->_definition) text += "Showing the definition" + std::string(_ad->_border ? ", with its border" : "");
+  else text += "Loading...";
+  if (_status->text() != text) _status->setText(text);
 }

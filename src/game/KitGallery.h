@@ -13,6 +13,7 @@
 #include "kit/KitRoot.h"
 #include "runtime/display/MovieClip.h"
 
+class Ad;
 class Window;
 namespace rt {
 class Stage;
@@ -28,22 +29,28 @@ class KitGallery : public rt::MovieClip, public KitRoot {
   /// in the library yet (throws rt::AssetError when it is broken); throws
   /// std::invalid_argument for an unknown page.
   static std::shared_ptr<KitGallery> make(const std::string& page = "components",
-                                          const std::optional<std::string>& portalURL = std::nullopt);
+                                          const std::optional<std::string>& portalURL = std::nullopt,
+                                          const std::optional<std::string>& adURL = std::nullopt);
   /// Makes the first page and puts it on `stage`; the scene builder the shells take.
   static void addTo(rt::Stage& stage);
   /// Makes page `page` and puts it on `stage`.
-  static void addTo(rt::Stage& stage, const std::string& page, const std::optional<std::string>& portalURL);
+  /// `adURL`: the definition the page "ad" shows (none: the settings' `_preloaderAd`).
+  static void addTo(rt::Stage& stage, const std::string& page, const std::optional<std::string>& portalURL,
+                    const std::optional<std::string>& adURL = std::nullopt);
 
  private:
   void build();
   void buildRecords();
   void buildTooltip();
   void buildCredits();
+  void buildAd(const std::optional<std::string>& adURL);
+  void showAdStatus();
   void background();
   void showRecordsStatus();
   void caption(const std::string& text, double x, double y, double width = 300);
   std::shared_ptr<Window> _dialog;
   bool _creditsShown = false;
+  std::shared_ptr<Ad> _ad;
   std::shared_ptr<rt::TextField> _scoreField, _status;
 };
 

@@ -53,6 +53,12 @@ struct KitSettings {
   /// The tooltip's skin, and the address of a preloader advert.
   Clip _tooltipAssets;
   std::optional<std::string> _preloaderAd;
+  /// The ad network's servers (whose content may reach into the ad panel), the address of its
+  /// view and the game's pool there.
+  Texts _adNetworkHosts;
+  std::optional<std::string> _adNetworkViewURL, _adNetworkPoolID;
+  /// The maker's own domain: on a host that contains it the ad panel shows no border.
+  std::optional<std::string> _makerDomain;
 
   // Added or rewritten by the facade.
   std::optional<std::string> _gameID, _parentURL, _hostURL;

@@ -6,6 +6,7 @@
 
 #include "kit/KitRoot.h"
 #include "kit/components/Achievements.h"
+#include "kit/components/Ad.h"
 #include "kit/components/Button.h"
 #include "kit/components/Console.h"
 #include "kit/components/Credits.h"
@@ -201,6 +202,17 @@ std::shared_ptr<rt::MovieClip> OzzleAPI::setupAchievementsShow(rt::DisplayObject
                                                                std::shared_ptr<ButtonOptions> buttonOptions,
                                                                std::shared_ptr<WindowOptions> windowOptions) {
   return Achievements::setupAchievementsShow(root, std::move(buttonOptions), std::move(windowOptions));
+}
+
+std::shared_ptr<Ad> OzzleAPI::showAd(rt::DisplayObjectContainer& parent, const std::optional<std::string>& address) {
+  try {
+    auto ad = std::make_shared<Ad>(address);
+    parent.addChild(ad);
+    return ad;
+  } catch (const std::exception&) {
+    rt::trace("Error showing ad");
+    return nullptr;
+  }
 }
 
 std::shared_ptr<Credits> OzzleAPI::addCredits(rt::DisplayObjectContainer& parent) {

@@ -18,6 +18,7 @@
 #include "runtime/display/MovieClip.h"
 
 class Achievement;
+class Ad;
 class Button;
 class Credits;
 class Score;
@@ -86,6 +87,10 @@ class OzzleAPI : public rt::MovieClip {
                                                               std::shared_ptr<ButtonOptions> buttonOptions,
                                                               std::shared_ptr<WindowOptions> windowOptions);
 
+  /// Builds an ad panel for the definition at `address` (none: the settings' `_preloaderAd`)
+  /// and adds it to `parent`; logs "Error showing ad" and returns null on any failure.
+  static std::shared_ptr<Ad> showAd(rt::DisplayObjectContainer& parent,
+                                    const std::optional<std::string>& address = std::nullopt);
   /// Builds a credits button and adds it to `parent`.
   static std::shared_ptr<Credits> addCredits(rt::DisplayObjectContainer& parent);
   /// Builds a tooltip from `options` (kept; it receives its size), keeps it in `_tooltip`

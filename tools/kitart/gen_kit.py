@@ -129,6 +129,32 @@ def tooltip_assets():
                   "Tooltip skin: nine pieces (no frames) and _content holding _bodyTXT at its origin.")
 
 
+# --- ad border -------------------------------------------------------------------------
+
+AD_CAPTIONS = {"en": "ADVERTISEMENT", "de": "WERBUNG", "fr": "PUBLICITÉ", "nl": "ADVERTENTIE",
+               "ro": "RECLAMĂ", "es": "PUBLICIDAD", "it": "PUBBLICITÀ"}
+
+
+def ad_border():
+    """A frame around the 300 x 250 advertisement at (0, 0), captioned in each language."""
+    hole = "M0,0H300V250H0Z"
+    outer = RR(-10, -30, 320, 300, 16).path()
+    inner = RR(-8, -28, 316, 296, 14).path()
+
+    def look(code):
+        return "".join([
+            path(outer + hole, BROWN, extra='fill-rule="evenodd"'),
+            path(inner + hole, SAND, extra='fill-rule="evenodd"'),
+            path(RR(-4, -24, 308, 20, 8).path(), CREAM),
+            path(sparkle(-0.5, -14, 4.5), BUTTER, stroke=BROWN, width=1.1),
+            path(sparkle(300.5, -14, 4.5), BUTTER, stroke=BROWN, width=1.1),
+            text(AD_CAPTIONS[code], 10, -25, 280, 20, 12, SHADE),
+        ])
+    frames = "".join(frame(i + 1, look(c), c, stop=True) for i, c in enumerate(LANGS))
+    return symbol("AdBorderMC", frames,
+                  "The ad panel's border around a 300 x 250 advertisement at (0, 0); a frame per language.")
+
+
 # --- toolbar button --------------------------------------------------------------------
 
 def round_button(face, light, shade):
@@ -564,7 +590,7 @@ def achievement():
 
 
 def document():
-    parts = [flag_symbol(), thumb_symbol(), button_assets(), window_assets(), tooltip_assets(), console_button(),
+    parts = [flag_symbol(), thumb_symbol(), button_assets(), window_assets(), tooltip_assets(), ad_border(), console_button(),
              button_logo(), ingame_logo(), credits(), preloader(), assets_version(), achievement()]
     head = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<!-- Kit artwork. Made by tools/kitart/gen_kit.py: edit the script, not this file. -->\n'

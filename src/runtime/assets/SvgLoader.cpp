@@ -50,6 +50,7 @@ struct LoadedSymbol {
   std::shared_ptr<TimelineDef> def;
   std::vector<Ref> refs;
   double objects = 0;  // display objects of its own, nested clips included, on all frames
+  std::map<std::string, std::string> attributes;  // of the symbol's own element
 };
 
 /// What earlier loads registered: lets a later load find duplicate ids and cycles through
@@ -204,6 +205,7 @@ class FileReader {
       _objects = &s.objects;
       SvgStyle style = styleOf(n, SvgStyle{});
       s.def = buildTimeline(n, style, transformOf(n), 1.0, 0);
+      for (auto at : n.attributes()) s.attributes[at.name()] = at.value();
       out.push_back(std::move(s));
     }
     _symbol.clear();
@@ -775,8 +777,9 @@ class FileReader {
   double* _objects = nullptr;
 };
 
-/// Checks a batch of symbols against itself and the library, then registers it.
-void commit(std::vector<LoadedSymbol>& batch) {
+/// Checks a batch of symbols against itself and the library, then registers it unless
+/// `registerBatch` is false.
+void commit(std::vector<LoadedSymbol>& batch, bool registerBatch = true) {
   SymbolLibrary& lib = symbols();
   // Forget what the library no longer holds (it was cleared or replaced by code).
   for (auto it = registry().begin(); it != registry().end();)
@@ -860,6 +863,7 @@ void commit(std::vector<LoadedSymbol>& batch) {
       throw AssetError(s.file + ":" + std::to_string(s.line) + ": symbol '" + s.id + "' would be made of more than " +
                        std::to_string(static_cast<int>(MAX_OBJECTS)) + " display objects (nested <use> multiply)");
 
+  if (!registerBatch) return;
   for (const auto& s : batch) {
     lib.registerTimeline(s.id, s.def);
     Registered reg{s.file, s.def, {}, cost[s.id]};
@@ -910,6 +914,16 @@ void loadSvgString(std::string_view svg, const std::string& fileNameForMessages)
 }
 
 void loadSvgFile(const std::string& path) { loadSvgString(readFile(path), path); }
+
+SymbolDefinition readSymbolDefinition(std::string_view svg, const std::string& fileNameForMessages,
+                                      const std::string& id) {
+  FileReader reader(svg, fileNameForMessages);
+  std::vector<LoadedSymbol> batch = reader.read();
+  if (batch.size() != 1 || batch.front().id != id)
+    throw AssetError(fileNameForMessages + ": the document must hold exactly one symbol, '" + id + "'");
+  commit(batch, false);
+  return {batch.front().def, std::move(batch.front().attributes)};
+}
 
 void loadArtLibrary(const std::string& dir) {
   namespace fs = std::filesystem;

@@ -2,12 +2,15 @@
 // The artwork library loader: SVG symbol files (see assets/README.md) become timelines in
 // the SymbolLibrary, so code makes clips by class name. Loading checks the whole library:
 // every <use> names a known symbol, no symbol contains itself, every data-start exists.
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/assets/AssetError.h"
 #include "runtime/display/Graphics.h"
+#include "runtime/display/MovieClip.h"
 
 namespace rt {
 
@@ -19,6 +22,18 @@ void loadArtLibrary(const std::string& dir);
 void loadSvgFile(const std::string& path);
 /// Loads artwork from memory; `fileNameForMessages` is what error messages call the file.
 void loadSvgString(std::string_view svg, const std::string& fileNameForMessages);
+
+/// One symbol read on its own, registered nowhere.
+struct SymbolDefinition {
+  std::shared_ptr<const TimelineDef> timeline;
+  /// Every attribute of the symbol's element, as written (`data-…` ones included).
+  std::map<std::string, std::string> attributes;
+};
+/// Reads a document that holds exactly the symbol `id`, checked as a loaded file is; its
+/// `<use>` may name library symbols only. Throws AssetError on any fault; the library is
+/// left as it was.
+SymbolDefinition readSymbolDefinition(std::string_view svg, const std::string& fileNameForMessages,
+                                      const std::string& id);
 
 /// $SNIP_ASSETS_DIR/art when that variable is set, else the source tree's assets/art.
 std::string defaultArtDir();

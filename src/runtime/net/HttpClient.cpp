@@ -2,7 +2,7 @@
 //
 // Does: GET over http and https with libcurl's multi interface, connect and total timeouts,
 // verified TLS, a few redirects, a cap on the answer's size, the answer decoded as
-// URL-encoded variables; an HTTP error status is an error; no signals.
+// URL-encoded variables or handed over as bytes; an HTTP error status is an error; no signals.
 //
 // Does not: POST, cookies, authentication, retries, or any proxy setting of its own
 // (libcurl reads the usual proxy variables from the environment).
@@ -60,6 +60,20 @@ std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, const UrlVa
   request->_url = url;
   if (!variables.empty()) request->_url += (url.find('?') == std::string::npos ? "?" : "&") + variables.encode();
   request->_maxAnswer = _options.maxAnswerBytes;
+  start(request);
+  return request;
+}
+
+std::shared_ptr<HttpRequest> HttpClient::getBytes(const std::string& url, size_t maxAnswerBytes) {
+  auto request = std::make_shared<HttpRequest>();
+  request->_url = url;
+  request->_maxAnswer = maxAnswerBytes;
+  request->_raw = true;
+  start(request);
+  return request;
+}
+
+void HttpClient::start(const std::shared_ptr<HttpRequest>& request) {
   CURL* easy = curl_easy_init();
   if (!easy) throw std::runtime_error("cannot make a libcurl handle");
   try {
@@ -85,7 +99,6 @@ std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, const UrlVa
     throw;
   }
   _requests.emplace_back(easy, request);
-  return request;
 }
 
 void HttpClient::poll() {
@@ -137,17 +150,24 @@ void HttpClient::finishDone() {
       error = r._curlError[0] ? r._curlError : curl_easy_strerror(f.code);
     } else if (f.status >= 400) {
       error = "HTTP status " + std::to_string(f.status);
+    } else if (r._raw) {
     } else if (!(answer = UrlVariables::decode(r._answer))) {
       error = "the answer is not URL-encoded variables";
     }
+    std::string bytes = r._raw && error.empty() ? std::move(r._answer) : std::string();
     r._answer.clear();
     // The handlers go with the request's end: a handler holding its caller, which holds the
     // request, would otherwise keep both alive.
     auto onComplete = std::move(r.onComplete);
     auto onError = std::move(r.onError);
+    auto onBytes = std::move(r.onBytes);
     r.onComplete = nullptr;
     r.onError = nullptr;
-    if (answer) {
+    r.onBytes = nullptr;
+    if (r._raw && error.empty()) {
+      r._state = HttpRequest::State::Complete;
+      if (onBytes) onBytes(bytes);
+    } else if (answer) {
       r._state = HttpRequest::State::Complete;
       if (onComplete) onComplete(*answer);
     } else {

@@ -28,6 +28,8 @@ class HttpRequest {
   enum class State { Pending, Complete, Failed };
   /// The answer, decoded.
   std::function<void(const UrlVariables&)> onComplete;
+  /// The answer as it came, for requests started with getBytes() (onComplete is not called).
+  std::function<void(const std::string&)> onBytes;
   /// Why there is no answer: no connection, a timeout, an HTTP error status, an answer too
   /// large or not URL-encoded variables. The text names the address.
   std::function<void(const std::string&)> onError;
@@ -42,6 +44,7 @@ class HttpRequest {
   std::string _answer;
   size_t _maxAnswer = 0;
   bool _tooLarge = false;
+  bool _raw = false;
   char _curlError[256] = {};
 };
 
@@ -56,6 +59,9 @@ class HttpClient {
   /// Starts a GET of `url` with `variables` appended to its query string. Only http and
   /// https are spoken; TLS certificates and host names are verified.
   std::shared_ptr<HttpRequest> get(const std::string& url, const UrlVariables& variables = {});
+  /// Starts a GET of `url` whose answer goes to onBytes undecoded; an answer longer than
+  /// `maxAnswerBytes` is an error.
+  std::shared_ptr<HttpRequest> getBytes(const std::string& url, size_t maxAnswerBytes);
   /// Moves the transfers on without waiting, then calls the handlers of those that finished.
   void poll();
   /// Waits until no request is in flight (each ends within its timeouts), calling handlers
@@ -64,6 +70,7 @@ class HttpClient {
   size_t inFlight() const { return _requests.size(); }
 
  private:
+  void start(const std::shared_ptr<HttpRequest>& request);
   static size_t takeAnswer(char* data, size_t size, size_t count, void* request);
   /// Removes the finished transfers and calls their handlers.
   void finishDone();

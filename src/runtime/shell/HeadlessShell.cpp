@@ -34,6 +34,7 @@ int HeadlessShell::run(const SceneBuilder& build) {
   // The picture is rendered at the asked size: layout that meets on device pixels needs it first.
   _stage->setDeviceScale(double(_options.width.value_or(_stage->stageWidth())) / _stage->stageWidth(),
                          double(_options.height.value_or(_stage->stageHeight())) / _stage->stageHeight());
+  if (_options.loadedFrom) _stage->setLoaderURL(*_options.loadedFrom);
   if (build) build(*_stage);
 
   ReplayPlayer player(_replay.events);

@@ -81,6 +81,14 @@ ShellOptionsResult parseShellOptions(const std::vector<std::string>& args) {
       } else if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
         o.galleryPage = args[++i];
       }
+    } else if (name == "--loaded-from") {
+      if (auto e = takeValue()) return *e;
+      if (value.empty()) return bad("an address");
+      o.loadedFrom = value;
+    } else if (name == "--ad-url") {
+      if (auto e = takeValue()) return *e;
+      if (!value.starts_with("http://") && !value.starts_with("https://")) return bad("an http:// or https:// address");
+      o.adURL = value;
     } else if (name == "--portal-url") {
       if (auto e = takeValue()) return *e;
       if (!value.starts_with("http://") && !value.starts_with("https://")) return bad("an http:// or https:// address");
@@ -124,7 +132,8 @@ static_assert(MAX_REPLAY_TICK == 432000, "the usage text names the tick limit");
 std::string shellUsage() {
   return "usage: snip-and-style [--headless] [--seed N] [--ticks N] [--replay FILE] [--record FILE]\n"
          "                      [--screenshot FILE.png] [--dump-tree FILE.json] [--size WxH]\n"
-         "                      [--gallery [PAGE]] [--portal-url URL] [--preview SYMBOL[:FRAME]]\n"
+         "                      [--gallery [PAGE]] [--portal-url URL] [--ad-url URL] [--loaded-from URL]\n"
+         "                      [--preview SYMBOL[:FRAME]]\n"
          "\n"
          "  --headless             run without a window: tick, then write the screenshot and tree dump\n"
          "  --seed N               seed of the random source (headless default: 1; window: the clock)\n"
@@ -139,6 +148,8 @@ std::string shellUsage() {
          "                         window: first window size (default 1080x720)\n"
          "  --gallery [PAGE]       show a page of the kit's components for review (pages below)\n"
          "  --portal-url URL       the portal's address for this run (global high scores)\n"
+         "  --ad-url URL           the ad definition shown by the gallery's page \"ad\"\n"
+         "  --loaded-from URL      the address the game was loaded from (default: installed, \"offline\")\n"
          "  --preview SYM[:FRAME]  show one artwork symbol at a frame number or label\n"
          "  --help                 show this text\n";
 }

@@ -2,7 +2,8 @@
 // The program's command line, parsed by a pure function so every case is testable:
 //   snip-and-style [--headless] [--seed N] [--ticks N] [--replay FILE] [--record FILE]
 //                  [--screenshot FILE.png] [--dump-tree FILE.json] [--size WxH]
-//                  [--gallery [PAGE]] [--portal-url URL] [--preview SYMBOL[:FRAME]] [--help]
+//                  [--gallery [PAGE]] [--portal-url URL] [--ad-url URL] [--loaded-from URL]
+//                  [--preview SYMBOL[:FRAME]] [--help]
 // Values may follow as the next argument or after '=' (--seed=7).
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,11 @@ struct ShellOptions {
   std::string galleryPage;
   /// Replaces the portal's address of the settings for the run.
   std::optional<std::string> portalURL;
+  /// The ad definition's address for the gallery's ad page.
+  std::optional<std::string> adURL;
+  /// The address the root clip was loaded from, as a web edition would be ("https://host/game");
+  /// none: the installed program's own, whose host is "offline".
+  std::optional<std::string> loadedFrom;
   /// A library symbol to show alone, "SYMBOL" or "SYMBOL:FRAME-or-LABEL".
   std::string preview;
   std::optional<uint64_t> seed;

@@ -402,6 +402,7 @@ int WindowShell::run(const SceneBuilder& build) {
   Audio::open();
   _stage = Stage::create();
   _stage->setDeviceScale(double(_pixelW) / _stage->stageWidth(), double(_pixelH) / _stage->stageHeight());
+  if (_options.loadedFrom) _stage->setLoaderURL(*_options.loadedFrom);
   _renderer = std::make_unique<StageRenderer>(*_stage);
   _renderer->setDeviceSize(_pixelW, _pixelH);
   if (build) build(*_stage);

@@ -72,6 +72,10 @@ TEST(ShellOptions, GoodCommandLines) {
       {{"--gallery", "--headless"}, with([](O& o) { o.gallery = true, o.headless = true; })},
       {{"--portal-url", "http://127.0.0.1:8000/x"}, with([](O& o) { o.portalURL = "http://127.0.0.1:8000/x"; })},
       {{"--portal-url=https://portal.example.org"}, with([](O& o) { o.portalURL = "https://portal.example.org"; })},
+      {{"--ad-url", "http://127.0.0.1:8000/ad.svg"}, with([](O& o) { o.adURL = "http://127.0.0.1:8000/ad.svg"; })},
+      {{"--loaded-from", "https://www.games.example.de/snip.swf"},
+       with([](O& o) { o.loadedFrom = "https://www.games.example.de/snip.swf"; })},
+      {{"--loaded-from=file:///home/a/snip.swf"}, with([](O& o) { o.loadedFrom = "file:///home/a/snip.swf"; })},
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -113,6 +117,8 @@ TEST(ShellOptions, BadCommandLinesNameTheirFault) {
       {{"--gallery="}, "option '--gallery' needs a page after '='"},
       {{"--portal-url"}, "option '--portal-url' needs a value"},
       {{"--portal-url", "ftp://host/"}, "option '--portal-url': 'ftp://host/' is not an http:// or https:// address"},
+      {{"--ad-url", "file:///ad.svg"}, "option '--ad-url': 'file:///ad.svg' is not an http:// or https:// address"},
+      {{"--loaded-from"}, "option '--loaded-from' needs a value"},
       // The first fault is the one reported.
       {{"--ticks", "x", "--frob"}, "option '--ticks': 'x' is not a whole number >= 0"},
   };
@@ -129,7 +135,7 @@ TEST(ShellOptions, BadCommandLinesNameTheirFault) {
 TEST(ShellOptions, UsageNamesEveryOption) {
   const std::string usage = rt::shellUsage();
   for (const char* name : {"--headless", "--seed", "--ticks", "--replay", "--record", "--screenshot", "--dump-tree",
-                           "--size", "--gallery", "--portal-url", "--help"})
+                           "--size", "--gallery", "--portal-url", "--ad-url", "--loaded-from", "--help"})
     EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 
