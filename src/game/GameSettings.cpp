@@ -1,6 +1,7 @@
 #include "game/GameSettings.h"
 
 #include "BuildSettings.h"
+#include "kit/utils/MiscUtils.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 
@@ -52,12 +53,7 @@ GameSettings::GameSettings() : _data(std::make_shared<SettingsRecord>()) {
   s._makerDomain = SNIP_MAKER_DOMAIN;
   s._adNetworkViewURL = SNIP_AD_NETWORK_VIEW_URL;
   s._adNetworkPoolID = SNIP_AD_NETWORK_POOL_ID;
-  for (size_t from = 0; from <= std::string(SNIP_AD_NETWORK_HOSTS).size();) {
-    const std::string hosts = SNIP_AD_NETWORK_HOSTS;
-    size_t comma = std::min(hosts.find(',', from), hosts.size());
-    s._adNetworkHosts.push_back(hosts.substr(from, comma - from));
-    from = comma + 1;
-  }
+  s._adNetworkHosts = MiscUtils::splitList(SNIP_AD_NETWORK_HOSTS);
   s._creditsClip = makeArt("GameSettings_EmbedCredits");
   s._credits["en"] = creditsText("Programming: ", "Artwork: ", "Testing: ", "Promotion: ", "Visit ", SNIP_MAKER_URL);
   s._credits["ro"] =

@@ -2,8 +2,10 @@
 
 #include "EngineFixture.h"
 #include "game/KitGallery.h"
+#include "kit/components/Ad.h"
 #include "kit/components/Credits.h"
 #include "kit/components/Tooltip.h"
+#include "runtime/display/TextField.h"
 
 namespace {
 
@@ -53,6 +55,17 @@ TEST(KitGallery, CreditsPageShowsTheEnglishButtonAndTheRomanianPanel) {
   EXPECT_TRUE(credits[1]->isOpen());
   EXPECT_EQ(credits[1]->language(), "ro");
   EXPECT_NE(credits[0]->artwork(), credits[1]->artwork());
+}
+
+TEST(KitGallery, AdPageOfAnInstalledGameSaysNoAd) {
+  Page page("ad");
+  auto ads = allOf<Ad>(page.gallery());
+  ASSERT_EQ(ads.size(), 1u);
+  EXPECT_TRUE(ads[0]->_noAdSent);
+  auto fields = allOf<rt::TextField>(page.gallery());
+  bool told = false;
+  for (const auto& f : fields) told = told || f->text().find("NO_AD") != std::string::npos;
+  EXPECT_TRUE(told);
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ void Tooltip::build() {
   setPosition(o._x.value_or(0), o._y.value_or(0));
 
   addChild(_skin);
+  // Where it stands now its pieces meet on whole device pixels, as a button's do.
+  Button::snapNinePieces(*_skin);
   addEventListener(rt::EventType::ENTER_FRAME, this, &Tooltip::onTick);
 }
 
