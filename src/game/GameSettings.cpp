@@ -1,6 +1,7 @@
 #include "game/GameSettings.h"
 
 #include "BuildSettings.h"
+#include "kit/utils/HostUtils.h"
 #include "kit/utils/MiscUtils.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
@@ -51,6 +52,13 @@ GameSettings::GameSettings() : _data(std::make_shared<SettingsRecord>()) {
   s._PProgressColor = "443344";
   s._showContinueButtonTime = 2;
   s._makerDomain = SNIP_MAKER_DOMAIN;
+  s._makerSites = {HostUtils::hostNameOf("https://" SNIP_MAKER_URL "/"), HostUtils::hostNameOf("https://" SNIP_MAKER_URL_RO "/")};
+  // Our own titles for the thumbnails' six pictures; the links are never opened.
+  const std::pair<const char*, const char*> promotions[] = {
+      {"Curl & Colour", "curl-and-colour"}, {"Braids & Bows", "braids-and-bows"}, {"Nail Studio", "nail-studio"},
+      {"Pet Groomer", "pet-groomer"},       {"Cupcake Corner", "cupcake-corner"}, {"Garden Party", "garden-party"}};
+  for (const auto& [title, slug] : promotions)
+    s._crossPromotion.push_back({title, std::string(SNIP_PORTAL_URL) + "/games/" + slug});
   s._adNetworkViewURL = SNIP_AD_NETWORK_VIEW_URL;
   s._adNetworkPoolID = SNIP_AD_NETWORK_POOL_ID;
   s._adNetworkHosts = MiscUtils::splitList(SNIP_AD_NETWORK_HOSTS);

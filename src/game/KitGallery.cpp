@@ -11,6 +11,7 @@
 #include "kit/components/Button.h"
 #include "kit/components/Console.h"
 #include "kit/components/Credits.h"
+#include "kit/components/Preloader.h"
 #include "kit/components/Logo.h"
 #include "kit/components/Score.h"
 #include "kit/components/Tooltip.h"
@@ -62,7 +63,7 @@ class DemoBook : public LanguageBook {
 }  // namespace
 
 const std::vector<std::string>& KitGallery::pages() {
-  static const std::vector<std::string> names{"components", "records", "tooltip", "credits", "ad"};
+  static const std::vector<std::string> names{"components", "records", "tooltip", "credits", "ad", "preloader"};
   return names;
 }
 
@@ -86,6 +87,7 @@ std::shared_ptr<KitGallery> KitGallery::make(const std::string& page, const std:
   else if (page == "tooltip") g->buildTooltip();
   else if (page == "credits") g->buildCredits();
   else if (page == "ad") g->buildAd(adURL);
+  else if (page == "preloader") g->buildPreloader(adURL);
   else g->build();
   return g;
 }
@@ -376,4 +378,12 @@ void KitGallery::showAdStatus() {
   else if (_ad->_definition) text += "Showing the definition" + std::string(_ad->_border ? ", with its border" : "");
   else text += "Loading...";
   if (_status->text() != text) _status->setText(text);
+}
+
+void KitGallery::buildPreloader(const std::optional<std::string>& adURL) {
+  background();
+  rt::setAdServices(std::make_unique<rt::SimulatedAdServices>());
+  _ozzleAPI->_settings->_preloaderAd = adURL;
+  OzzleAPI::addPreloader(*this)->addEventListener(Preloader::PRELOAD_DONE,
+                                                  [](rt::Event&) { rt::trace("Gallery: preloadDone"); });
 }

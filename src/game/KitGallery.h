@@ -45,6 +45,7 @@ class KitGallery : public rt::MovieClip, public KitRoot {
   void buildCredits();
   void buildAd(const std::optional<std::string>& adURL);
   void showAdStatus();
+  void buildPreloader(const std::optional<std::string>& adURL);
   void background();
   void showRecordsStatus();
   void caption(const std::string& text, double x, double y, double width = 300);

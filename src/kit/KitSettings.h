@@ -57,6 +57,13 @@ struct KitSettings {
   /// view and the game's pool there.
   Texts _adNetworkHosts;
   std::optional<std::string> _adNetworkViewURL, _adNetworkPoolID;
+  /// The host names of the maker's two own sites, where the preloader's background is no link.
+  Texts _makerSites;
+  /// The six cross-promotion entries the preloader's thumbnails show by frame (links never opened).
+  struct Promotion {
+    std::string _title, _link;
+  };
+  std::vector<Promotion> _crossPromotion;
   /// The maker's own domain: on a host that contains it the ad panel shows no border.
   std::optional<std::string> _makerDomain;
 

@@ -11,6 +11,7 @@
 #include "kit/components/Console.h"
 #include "kit/components/Credits.h"
 #include "kit/components/Logo.h"
+#include "kit/components/Preloader.h"
 #include "kit/components/Score.h"
 #include "kit/components/Tooltip.h"
 #include "kit/components/Tracker.h"
@@ -213,6 +214,14 @@ std::shared_ptr<Ad> OzzleAPI::showAd(rt::DisplayObjectContainer& parent, const s
     rt::trace("Error showing ad");
     return nullptr;
   }
+}
+
+std::shared_ptr<Preloader> OzzleAPI::addPreloader(rt::DisplayObjectContainer& root) {
+  OzzleAPI* api = KitRoot::api(root);
+  if (!api) throw std::logic_error("addPreloader: the root has no facade");
+  auto preloader = std::make_shared<Preloader>(api->_settings);
+  root.addChild(preloader);
+  return preloader;
 }
 
 std::shared_ptr<Credits> OzzleAPI::addCredits(rt::DisplayObjectContainer& parent) {

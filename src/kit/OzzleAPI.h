@@ -20,6 +20,7 @@
 class Achievement;
 class Ad;
 class Button;
+class Preloader;
 class Credits;
 class Score;
 struct ScoreOptions;
@@ -91,6 +92,8 @@ class OzzleAPI : public rt::MovieClip {
   /// and adds it to `parent`; logs "Error showing ad" and returns null on any failure.
   static std::shared_ptr<Ad> showAd(rt::DisplayObjectContainer& parent,
                                     const std::optional<std::string>& address = std::nullopt);
+  /// Builds the preloader on the facade's settings and adds it to `root`.
+  static std::shared_ptr<Preloader> addPreloader(rt::DisplayObjectContainer& root);
   /// Builds a credits button and adds it to `parent`.
   static std::shared_ptr<Credits> addCredits(rt::DisplayObjectContainer& parent);
   /// Builds a tooltip from `options` (kept; it receives its size), keeps it in `_tooltip`

@@ -4,6 +4,7 @@
 #include "game/KitGallery.h"
 #include "kit/components/Ad.h"
 #include "kit/components/Credits.h"
+#include "kit/components/Preloader.h"
 #include "kit/components/Tooltip.h"
 #include "runtime/display/TextField.h"
 
@@ -66,6 +67,16 @@ TEST(KitGallery, AdPageOfAnInstalledGameSaysNoAd) {
   bool told = false;
   for (const auto& f : fields) told = told || f->text().find("NO_AD") != std::string::npos;
   EXPECT_TRUE(told);
+}
+
+TEST(KitGallery, PreloaderPageStartsOnTheSevenFlags) {
+  Page page("preloader");
+  auto preloaders = allOf<Preloader>(page.gallery());
+  ASSERT_EQ(preloaders.size(), 1u);
+  EXPECT_EQ(preloaders[0]->_state, "flags");
+  auto row = preloaders[0]->_preloader->child<rt::MovieClip>("_flags");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->numChildren(), 7);
 }
 
 }  // namespace
