@@ -23,11 +23,10 @@ N = 28  # samples along a lock
 # again, and the lit side carries one soft highlight with a brighter streak in it. Light
 # comes from -y in a picture's own space; the "right" shapes are mirrored, so on the head
 # the shadow side is always the one towards the scalp.
-RIM = "#000000"      # the dye itself: the outline
-SHADE = "#0C0C0C"    # grey 12: the shadow band
-BODY = "#1A1A1A"     # grey 26: the body of the lock
-SOFT = "#2C2C2C"     # grey 44: the soft highlight
-GLINT = "#3C3C3C"    # grey 60: the streak inside it
+RIM = "#000000"      # the dye itself: the outline and the shadow side
+BODY = "#0B0B0B"     # grey 11: the lit body, just over the dye
+SOFT = "#171717"     # grey 23: the soft highlight
+GLINT = "#242424"    # grey 36: a short streak inside it
 
 def fmt(v):
     s = "%.2f" % v
@@ -65,7 +64,7 @@ def smooth_path(points, corners=(), closed=True, flat=()):
         f = [fmt] * 6
         if flat:
             # a rounded control must not step past the span either
-            f[1] = f[3] = f[5] = lambda v: fmt(v) if y_lo <= float(fmt(v)) <= y_hi else exact(v)
+            f[1] = f[3] = f[5] = lambda v: fmt(v) if y_lo < float(fmt(v)) < y_hi else exact(v)
         if i in flat:
             c1 = (c1[0], p1[1])
             f[1] = exact
@@ -128,42 +127,31 @@ def curly(sign, amp, periods, bend):
     return c
 
 
-def silhouette(lock, split_tip, reach=None):
+def silhouette(lock, reach):
     """The outline of a lock as points, corner indices and level points. Its extent is what
     the engine measures (the unit length, and the bounds of every strand in a state dump),
     so it must not move: `reach` is how far the +y flank has to bulge near the tip to keep
     a lock's measured extent, and the fullest point of the bulge runs level exactly there."""
     upper, lower = lock.outline(0.0, 1.0)
-    if reach is not None:
-        ts = [1 - i / (N - 1) for i in range(N)]
-        base = [p[1] for p in lower]
+    if reach is None:
+        return round_root(upper + lower[1:], {len(upper) - 1}, set())
+    ts = [1 - i / (N - 1) for i in range(N)]
+    base = [p[1] for p in lower]
 
-        def bulged(k):
-            return [y + k * math.exp(-((t - 0.8) / 0.12) ** 2) for y, t in zip(base, ts)]
-        lo, hi = 0.0, 5.0
-        for _ in range(60):
-            mid = (lo + hi) / 2
-            lo, hi = (mid, hi) if max(bulged(mid)) < reach[1] else (lo, mid)
-        ys = bulged(lo)
-        top = max(range(N), key=lambda i: ys[i])
-        ys[top] = reach[1]
-        lower = [(p[0], y) for p, y in zip(lower, ys)]
-    if split_tip:
-        # a tousled tuft: the tip splits into three points, the middle one the longest
-        tips = fork_points(lock)
-        keep_up = [p for p in upper if p[0] < lock.frame(0.70)[0]]
-        keep_lo = [p for p in lower if p[0] < lock.frame(0.72)[0]]
-        pts = keep_up + tips + keep_lo
-        k = len(keep_up)
-        return round_root(pts, set(range(k, k + len(tips) + 1)), set())
-    flat = set()
-    if reach is not None:
-        # and the -y flank reaches its old extent at its own fullest point
-        crest = min(range(N), key=lambda i: upper[i][1])
-        upper[crest] = (upper[crest][0], reach[0])
-        flat = {crest, len(upper) - 1 + top}
-    pts = upper + lower[1:]
-    return round_root(pts, {len(upper) - 1}, flat)
+    def bulged(k):
+        return [y + k * math.exp(-((t - 0.8) / 0.12) ** 2) for y, t in zip(base, ts)]
+    lo, hi = 0.0, 5.0
+    for _ in range(60):
+        mid = (lo + hi) / 2
+        lo, hi = (mid, hi) if max(bulged(mid)) < reach[1] else (lo, mid)
+    ys = bulged(lo)
+    top = max(range(N), key=lambda i: ys[i])
+    ys[top] = reach[1]
+    lower = [(p[0], y) for p, y in zip(lower, ys)]
+    # and the -y flank reaches its old extent at its own fullest point
+    crest = min(range(N), key=lambda i: upper[i][1])
+    upper[crest] = (upper[crest][0], reach[0])
+    return round_root(upper + lower[1:], {len(upper) - 1}, {crest, len(upper) - 1 + top})
 
 
 def round_root(pts, corners, flat):
@@ -195,66 +183,29 @@ def window(t0, t1, p=0.8):
     return lambda t: max(0.0, math.sin(math.pi * (t - t0) / (t1 - t0))) ** p
 
 
-def lock_paths(lock, split_tip, reach=None):
-    """Rim, shadow band, body, soft highlight and streak of one lock, bottom to top."""
+def lock_paths(lock, reach=None, glint=False):
+    """Rim and shadow side, body, soft highlight and (on the broad locks) a short streak."""
     h = lock.half
-    out = [(RIM,) + silhouette(lock, split_tip, reach)]
-    # the shadow band runs from the lit flank to just inside the shadow flank; the body
-    # covers the lit half and a little more, so each lock shows a thin rim of the dye on
-    # its lit flank and a broad shade of it on the other
-    cut = fork_cut if split_tip else (lambda t, off: off)
-    lit = fork_cut_lit if split_tip else (lambda t, off: off)
-    points = prongs(lock) if split_tip else {}
-    for fill, light, far in ((SHADE, 1.0, lambda t: cut(t, h(t) - 1.8)),
-                             (BODY, 1.0, lambda t: cut(t, 0.2 * h(t)))):
-        end = 0.5
-        while end < 1 and far(end) - (-h(end) + light) > 0.6:
-            end += 0.002
-        out.append((fill,) + band(lock, 0.012, end, lambda t, a=light: lit(t, -h(t) + a), far, 30))
-        # a forked tuft's points grow out of the lock's inside, each layer over its own
-        out += points.get(fill, [])
-    for fill, t0, t1, at, width in ((SOFT, 0.05, 0.66, -0.42, 0.22), (GLINT, 0.12, 0.42, -0.5, 0.08)):
+    out = [(RIM,) + silhouette(lock, reach)]
+    # the body covers the lit half and a little more, inside a thin rim of the dye on the
+    # lit flank; the rest, towards the scalp, is the dye itself: the shadow side
+    def far(t):
+        return 0.15 * h(t)
+
+    def near(t):
+        return -h(t) + 1.1
+    end = 0.5
+    while end < 1 and far(end) - near(end) > 0.6:
+        end += 0.002
+    out.append((BODY,) + band(lock, 0.012, end, near, far, 30))
+    # one soft highlight, few and quiet: many strands lie side by side on the head
+    strokes = [(SOFT, 0.07, 0.62, -0.45, 0.2)]
+    if glint:
+        strokes.append((GLINT, 0.16, 0.36, -0.5, 0.07))
+    for fill, t0, t1, at, width in strokes:
         w = window(t0, t1)
         out.append((fill,) + band(lock, t0, t1, lambda t, a=at, k=width, w=w: h(t) * (a - k * w(t)),
                                   lambda t, a=at, k=width, w=w: h(t) * (a + k * w(t)), 16))
-    return out
-
-
-def fork_points(lock):
-    """The three points of a forked tuft and the two notches between them, lit side first."""
-    return [lock.edge(0.88, 1, 0.0, -5.8), lock.edge(0.79, 1, 0.0, -2.8), lock.edge(1.0, 1, 0.0, 0.0),
-            lock.edge(0.78, 1, 0.0, 2.4), lock.edge(0.9, 1, 0.0, 5.0)]
-
-
-def fork_cut(t, off):
-    """Past the fork the lock's inside narrows to the middle point's, clear of the notches."""
-    w = min(1.0, max(0.0, (t - 0.6) / 0.14))
-    w = w * w * (3 - 2 * w)
-    return min(off, off * (1 - w) + 0.6 * w)
-
-
-def fork_cut_lit(t, off):
-    """and clear of the notch on the lit side."""
-    w = min(1.0, max(0.0, (t - 0.6) / 0.14))
-    w = w * w * (3 - 2 * w)
-    return max(off, off * (1 - w) + (-1.4) * w)
-
-
-def prongs(lock):
-    """The shade and body of each point of a forked tuft: wedges from inside the lock out
-    towards each point, drawn over the lock's own inside so the points grow out of it."""
-    up_tip, _, main_tip, _, low_tip = fork_points(lock)
-    out = {}
-    for fill, width, lift, reach in ((SHADE, 1.0, 0.0, 0.8), (BODY, 0.55, -0.35, 0.62)):
-        for tip, off, half in ((up_tip, -4.2, 2.4), (main_tip, -0.6, 2.6), (low_tip, 4.0, 2.2)):
-            x, y, nx, ny = lock.frame(0.64)
-            bx, by = x + nx * off, y + ny * off
-            tx, ty = bx + (tip[0] - bx) * reach, by + (tip[1] - by) * reach
-            w = half * width
-            c = lift * half
-            pts = [(bx, by + c - w), (tx, ty + c * 0.3), (bx, by + c + w),
-                   (bx - 6, by + c)]
-            out.setdefault(fill, []).append((fill, pts, {1}))
     return out
 
 
@@ -265,10 +216,11 @@ def paths(parts, mirror):
 
 
 def shapes():
-    a = lock_paths(Lock(straight(1, 12.0), taper(7.0, 10.5, 0.36, 0.62)), False, A_REACH)
-    b = lock_paths(Lock(straight(1, 9.0), taper(7.0, 10.5, 0.45, 0.45)), True)
-    ca = lock_paths(Lock(curly(1, 6.0, 3.0, 3.0), taper(6.8, 9.4, 0.3, 0.6)), False)
-    cb = lock_paths(Lock(curly(1, 6.5, 3.5, 2.0), taper(6.6, 9.0, 0.34, 0.55)), False)
+    a = lock_paths(Lock(straight(1, 12.0), taper(7.0, 10.5, 0.36, 0.62)), A_REACH, glint=True)
+    # B is a clean tapered lock too: a forked tip read as split ends on Sophie
+    b = lock_paths(Lock(straight(1, 9.0), taper(7.0, 10.0, 0.44, 0.72)), B_REACH)
+    ca = lock_paths(Lock(curly(1, 6.0, 3.0, 3.0), taper(6.8, 9.4, 0.3, 0.6)))
+    cb = lock_paths(Lock(curly(1, 6.5, 3.5, 2.0), taper(6.6, 9.0, 0.34, 0.55)))
     out = {}
     for direction, mirror in (("left", False), ("right", True)):
         out["A_" + direction] = paths(a, mirror)
@@ -281,6 +233,7 @@ def shapes():
 # The extent of lock A across its length, kept from the first drawing so the strands
 # measure as they always have.
 A_REACH = (-9.545980762113533, 13.391522793142887)
+B_REACH = (-9.4, 12.06)
 
 LABELS = ["A_left", "A_right", "B_left", "B_right",
           "curlyA_left", "curlyA_right", "curlyB_left", "curlyB_right"]
