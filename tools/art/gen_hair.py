@@ -218,7 +218,7 @@ def paths(parts, mirror):
 def shapes():
     a = lock_paths(Lock(straight(1, 12.0), taper(7.0, 10.5, 0.36, 0.62)), A_REACH, glint=True)
     # B is a clean tapered lock too: a forked tip read as split ends on Sophie
-    b = lock_paths(Lock(straight(1, 9.0), taper(7.0, 10.0, 0.44, 0.72)), B_REACH)
+    b = lock_paths(Lock(straight(1, 9.0), taper(7.0, 10.5, 0.46, 0.6)), B_REACH)
     ca = lock_paths(Lock(curly(1, 6.0, 3.0, 3.0), taper(6.8, 9.4, 0.3, 0.6)))
     cb = lock_paths(Lock(curly(1, 6.5, 3.5, 2.0), taper(6.6, 9.0, 0.34, 0.55)))
     out = {}
