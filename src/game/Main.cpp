@@ -9,6 +9,8 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 
+#include <cmath>
+
 namespace {
 
 // The frames of the root's timeline whose entry actions move the game between screens.
@@ -19,6 +21,10 @@ constexpr int FRAME_PRELOAD = 10, FRAME_SPLASH = 29, FRAME_MENU_A = 35, FRAME_ME
 // hairstyle editor's small console is left out too: it is a tool of ours, not of the look.
 const char* const OUTPUT_HIDDEN[] = {"_toolCursor", "_nextBtn",       "_backBtn",      "_undoBtn",       "_exitBtn",
                                      "logoQV",      "_btnContainer", "showSavePrint", "_editorConsole"};
+
+// A hovered client on the menu hops once: frames of the hop and its height in pixels.
+constexpr int HOP_FRAMES = 10;
+constexpr double HOP_HEIGHT = 6;
 
 void playMusic(rt::DisplayObject& root, std::optional<double> volume) {
   auto o = std::make_shared<SoundOptions>();
@@ -83,6 +89,42 @@ void Main::buildMainMenu() {
   play->_height = 50;
   play->_buttonAlign = "right";
   _playButton = OzzleAPI::addButton(*this, play);
+  makeClientsPickable();
+}
+
+// The two clients on the menu start their own play screen when tapped; Play still starts
+// client 1. The menu is built twice on a quit, so every listener has a key of its own and
+// the second build adds nothing.
+void Main::makeClientsPickable() {
+  for (const auto& figure : children()) {
+    int client = figure->className() == "Client1Figure" ? 1 : figure->className() == "Client2Figure" ? 2 : 0;
+    if (!client) continue;
+    figure->setButtonMode(true);
+    rt::DisplayObject* f = figure.get();
+    auto key = [this](const char* tag) {
+      rt::ListenerKey k;
+      k.owner = this;
+      k.method = tag;
+      return k;
+    };
+    figure->addEventListener(rt::EventType::CLICK, key("pickClient"), [this, client](rt::Event&) {
+      _selectedClient = client;
+      gotoAndStop("play");
+    });
+    // The hop runs on the figure's own ticks; its frame count lives in the listener.
+    auto hop = std::make_shared<int>(-1);
+    auto restY = std::make_shared<double>(f->y());
+    figure->addEventListener(rt::EventType::ROLL_OVER, key("hopStart"), [hop](rt::Event&) {
+      if (*hop < 0) *hop = 0;
+    });
+    figure->addEventListener(rt::EventType::ENTER_FRAME, key("hopTick"), [f, hop, restY](rt::Event&) {
+      if (*hop < 0) return;
+      ++*hop;
+      double t = static_cast<double>(*hop) / HOP_FRAMES;
+      f->setY(*restY - HOP_HEIGHT * std::sin(M_PI * std::min(t, 1.0)));
+      if (*hop >= HOP_FRAMES) *hop = -1;
+    });
+  }
 }
 
 void Main::onPlay() {

@@ -37,6 +37,7 @@ class Main : public GameRoot {
   void buildClientChoice();
   void buildPlayScreen();
   void onPlay();
+  void makeClientsPickable();
   void addLogo(rt::DisplayObjectContainer& parent, const char* medium);
   /// The play screen's logo and toolbar; the quit hook only when asked.
   void dressPlayScreen(const char* logoMedium, const char* buttons, bool withQuit);
