@@ -332,6 +332,7 @@ void HairEngine::setupScene(const std::string& direction) {
     if (_toolCursor) _toolCursor->gotoAndStop("none");
     _currentTool = &toolDef("none");
     showHint("showSavePrint", 580, 40, 4);
+    celebrate();
   }
 }
 

@@ -293,6 +293,8 @@ class HairEngine : public rt::MovieClip {
   void pickToolsHint();
   void reactToRibbon();
   void reactAfterBlower();
+  /// The finished look: a happy face, a happy line and a burst of confetti over the stage.
+  void celebrate();
   void playToolSound(const std::string& id, bool loop = false, std::optional<int> versions = std::nullopt);
   void stopToolSound(const std::string& id);
   std::shared_ptr<rt::DisplayObject> find(const char* name) const { return getChildByName(name); }

@@ -2,12 +2,16 @@
 // hair, spaced by a distance of styling ticks; forced moods show at once and silently.
 #include <cmath>
 
+#include "game/GameRoot.h"
 #include "game/HairEngine.h"
+#include "runtime/display/ConfettiBurst.h"
 #include "runtime/display/Random.h"
 #include "runtime/display/Stage.h"
 
 namespace {
 constexpr int RIBBON_MOOD_STEP = 20;  // ticks of mood distance a placed ribbon is worth
+constexpr double CELEBRATION_SECONDS = 2;
+constexpr uint32_t CONFETTI_SEED = 0x5A1017;
 double ticksPerSecond(const rt::DisplayObject& o) { return o.stage() ? o.stage()->frameRate() : rt::Stage::DEFAULT_FRAME_RATE; }
 }  // namespace
 
@@ -65,4 +69,19 @@ void HairEngine::reactToRibbon() {
 void HairEngine::reactAfterBlower() {
   setMood(_t->MOODS_AFTER_BLOWER, true);
   resetMoodDistance(2);
+}
+
+// Forced, so the face comes at once; the line is its first version and the confetti has a
+// fixed seed of its own: none of it draws on the random source that the styling replays use.
+// The burst lies on the root, over the look and outside the engine, so a saved or printed
+// picture (drawn from the engine) never holds it.
+void HairEngine::celebrate() {
+  setMood("happy", true);
+  playToolSound("s_client" + std::to_string(_clientId) + "_happy1", false, std::nullopt);
+  auto rootMC = _rootMC.lock();
+  const rt::Stage* s = stage();
+  if (!rootMC || !s) return;
+  const rt::Rect area{0, 0, double(s->stageWidth()), double(s->stageHeight())};
+  rootMC->addChild(std::make_shared<rt::ConfettiBurst>(
+      area, rt::toInt(ticksPerSecond(*this) * CELEBRATION_SECONDS), CONFETTI_SEED + uint32_t(_clientId)));
 }

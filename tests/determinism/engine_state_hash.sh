@@ -6,7 +6,7 @@
 #   bash tests/determinism/engine_state_hash.sh path/to/snip-and-style
 set -u
 
-EXPECTED=59bfdacc31cfabf8750791aada0a23f05516eb698806bf6166a963d8eba47789
+EXPECTED=662a0a3d63f8672f07edc1b702dc50d6324b1238f6da5ddeb0cbe5580d2b1a8d
 
 BIN=${1:?usage: engine_state_hash.sh path/to/snip-and-style}
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)

@@ -3,7 +3,9 @@
 #include "kit/components/Button.h"
 #include "kit/components/Console.h"
 #include "kit/components/Window.h"
+#include "runtime/display/ConfettiBurst.h"
 #include "runtime/display/TextField.h"
+#include "runtime/render/BitmapDraw.h"
 
 namespace {
 
@@ -267,4 +269,46 @@ TEST(Main, EveryButtonOfEveryScreenLiesInsideTheStage) {
   engine->gotoNextScene();
   g.tick(3);
   inside("scene 3");
+}
+
+namespace {
+std::shared_ptr<rt::ConfettiBurst> findBurst(const rt::DisplayObject& o) {
+  if (!o.isContainer()) return nullptr;
+  for (const auto& c : static_cast<const rt::DisplayObjectContainer&>(o).children()) {
+    if (auto b = std::dynamic_pointer_cast<rt::ConfettiBurst>(c)) return b;
+    if (auto b = findBurst(*c)) return b;
+  }
+  return nullptr;
+}
+std::vector<uint32_t> savedPicture(const HairEngine& engine) {
+  rt::BitmapData picture(720, 480, false, 0xFFFFFFFF);
+  rt::drawIntoBitmap(picture, engine);
+  std::vector<uint32_t> px;
+  for (int y = 0; y < 480; y += 2)
+    for (int x = 0; x < 720; x += 2) px.push_back(picture.getPixel32(x, y));
+  return px;
+}
+}  // namespace
+
+TEST(Main, TheFinishedLookIsCelebratedOverThePictureNotInIt) {
+  Game g;
+  g.pressPlay();
+  auto engine = g.root->gameEngine();
+  engine->gotoNextScene();
+  rt::sounds().forgetStartedChannels();
+  engine->gotoNextScene();
+  g.tick(10);
+  EXPECT_EQ(engine->currentMood(), "happy");
+  const auto& started = rt::sounds().startedIds();
+  EXPECT_NE(std::find(started.begin(), started.end(), "s_client1_happy1"), started.end());
+  auto burst = findBurst(*g.stage);
+  ASSERT_TRUE(burst);
+  EXPECT_GT(burst->getBounds(g.stage.get()).width, 100);
+  // What the save and the print draw is the same with the burst as without it.
+  const auto during = savedPicture(*engine);
+  burst->parent()->removeChild(burst.get());
+  EXPECT_EQ(during, savedPicture(*engine));
+  g.root->addChild(burst);
+  g.tick(60);
+  EXPECT_FALSE(findBurst(*g.stage)) << "the burst lasts about two seconds";
 }
