@@ -1,6 +1,10 @@
 // The preloader on the kit's own artwork (seven flags, two thumbnails, the logo and the bar).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "../../support/AdServer.h"
 #include "ComponentFixture.h"
 #include "kit/components/Ad.h"
 #include "kit/components/Preloader.h"
@@ -225,6 +229,36 @@ TEST_F(PreloaderTest, AnAdvertisementBeingFetchedKeepsTheLogoHiddenAndNoAdShowsI
   EXPECT_TRUE(part(*web, "_logo")->visible());
   EXPECT_FALSE(web->_ad->visible());
   EXPECT_TRUE(part(*web, "_thumb1")->visible());
+}
+
+TEST_F(PreloaderTest, AnAdvertisementShownKeepsTheLogoHiddenWithoutThumbnailsAndTheFinalButtonReleasesIt) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(::testing::TempDir()) / ("preloader-ads-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  std::ofstream(folder / "network.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg"><g id="AdDefinition" data-ad-type="cpmstar"><rect width="300" height="250"/></g></svg>)";
+  testkit::AdServer server(folder.string());
+  rt::setAdServices(std::make_unique<rt::SimulatedAdServices>());
+  settings->_preloaderAd = server.url("network.svg");
+  auto p = start("https://www.games.example.com/snip.swf", [](Preloader& pre) { pre._bytesLoaded = pre._bytesTotal = 1000; });
+  click(*p->_button);
+  rt::httpClient().waitAll();
+  auto ad = std::dynamic_pointer_cast<Ad>(p->_ad);
+  ASSERT_TRUE(ad && ad->_cpmstarLoader);
+  EXPECT_DOUBLE_EQ(ad->x(), -150);
+  EXPECT_DOUBLE_EQ(ad->y(), -125);
+  int guard = 0;
+  while (!p->_button->visible() && ++guard < 500) ticks(1);
+  EXPECT_FALSE(part(*p, "_logo")->visible()) << "the advertisement keeps the logo hidden";
+  EXPECT_FALSE(part(*p, "_thumb1")->visible() || part(*p, "_thumb2")->visible());
+  EXPECT_TRUE(ad->visible());
+  rt::Rect r = p->_button->getBounds(nullptr);
+  stage->queuePointerMove(r.x + r.width / 2, r.y + r.height / 2);
+  stage->queuePointerDown(r.x + r.width / 2, r.y + r.height / 2);
+  ticks(1);
+  EXPECT_TRUE(ad->_cpmstarLoader->unloaded());
+  EXPECT_TRUE(rt::traceContains("unload"));
+  fs::remove_all(folder);
 }
 
 TEST_F(PreloaderTest, TheBackgroundClickIsReportedOnlyOffTheMakersSites) {
