@@ -165,6 +165,10 @@ PDF=$(find "$PDF_DIR" -maxdepth 1 -name "*-job_$JOB.pdf" -newer "$WORK/before-pr
 head -c 5 "$PDF" | grep -q '%PDF-' || fail "$PDF is not a PDF file"
 PAGES=$(grep -a -c '/Type */Page[^s]' "$PDF")
 [[ $PAGES -eq 1 ]] || fail "the PDF has $PAGES pages, not one"
+# The page holds the look drawn at the printer's scale, not a stage-sized picture stretched:
+# an image of at least 300 dpi where it lies on the page.
+PPI=$(pdfimages -list "$PDF" 2>/dev/null | awk 'NR > 2 && $13 + 0 > best { best = $13 + 0 } END { print best + 0 }')
+[[ ${PPI%.*} -ge 300 ]] || fail "the printed image is $PPI dpi on the page, not 300 or more ($(pdfimages -list "$PDF" 2>&1 | tail -n +3))"
 echo "print_cups: OK: job printed to $(basename "$PDF") ($(stat -c %s "$PDF") bytes, 1 page)"
 
 # With two printers the program asks which one (zenity --list); a double answers for the user.

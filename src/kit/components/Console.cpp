@@ -17,6 +17,10 @@
 
 namespace {
 
+// A print is drawn at five times the stage: 3600 x 2400 pixels for the 720 x 480 stage, which
+// is more than 300 dpi over the printable area of an A4 or Letter page either way round.
+constexpr double PRINT_SCALE = 5;
+
 std::vector<std::string> splitNames(const std::string& joined) {
   std::vector<std::string> names;
   size_t start = 0;
@@ -322,9 +326,11 @@ void Console::print() {
   std::vector<uint8_t> jpeg;
   if (const auto target = _options._printTarget.lock(); target && s) {
     try {
-      rt::BitmapData picture(s->stageWidth(), s->stageHeight(), false, 0xFFFFFFFF);
-      rt::drawIntoBitmap(picture, *target);
-      jpeg = rt::encodeJpeg(picture, 100);
+      // Drawn from the tree at the printer's scale, not a stage-sized picture stretched.
+      rt::BitmapData picture(rt::toInt(s->stageWidth() * PRINT_SCALE), rt::toInt(s->stageHeight() * PRINT_SCALE),
+                             false, 0xFFFFFFFF);
+      rt::drawIntoBitmap(picture, *target, rt::Matrix::scaling(PRINT_SCALE, PRINT_SCALE));
+      jpeg = rt::encodeJpeg(picture, 95);
     } catch (const std::exception& e) {
       rt::trace("Print:", e.what());
     }
