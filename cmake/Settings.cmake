@@ -20,6 +20,19 @@ set(SNIP_CREDIT_PROGRAMMING "The Snip & Style team" CACHE STRING "Credits: progr
 set(SNIP_CREDIT_ARTWORK "The Snip & Style team" CACHE STRING "Credits: artwork")
 set(SNIP_CREDIT_TESTING "The Snip & Style team" CACHE STRING "Credits: testing")
 set(SNIP_CREDIT_PROMOTION "The Snip & Style team" CACHE STRING "Credits: promotion")
+# The phone banner's identifiers: AdMob units ("a" and 14 hex digits), mediation application
+# keys per market (32 hex digits), the PlacePlay application (10 digits) and Burstly publisher.
+set(SNIP_ADMOB_ID "a15000000000a01" CACHE STRING "The game's AdMob unit")
+set(SNIP_ADMOB_TEST_ID_ANDROID "a14f00000000000" CACHE STRING "AdMob test unit on Android")
+set(SNIP_ADMOB_TEST_ID_IOS "a14f0000000000e" CACHE STRING "AdMob test unit on iOS")
+set(SNIP_MOGO_EN_IPHONE "00000000000000000000000000000e01" CACHE STRING "Mediation key, international market, iPhone")
+set(SNIP_MOGO_EN_IPAD "00000000000000000000000000000e02" CACHE STRING "Mediation key, international market, iPad")
+set(SNIP_MOGO_CN_IPHONE "00000000000000000000000000000c01" CACHE STRING "Mediation key, Chinese mainland, iPhone")
+set(SNIP_MOGO_CN_IPAD "00000000000000000000000000000c02" CACHE STRING "Mediation key, Chinese mainland, iPad")
+set(SNIP_MOGO_VEMO_IPHONE "00000000000000000000000000000d01" CACHE STRING "Mediation key, vemo market, iPhone")
+set(SNIP_MOGO_VEMO_IPAD "00000000000000000000000000000d02" CACHE STRING "Mediation key, vemo market, iPad")
+set(SNIP_PLACEPLAY_ID "1000000001" CACHE STRING "PlacePlay application id")
+set(SNIP_BURSTLY_ID "a15b00000000000" CACHE STRING "Burstly publisher id")
 # The two digest constants: records and score pushes signed under other values read as
 # tampered with, so a release picks its own and the portal's server shares the score one.
 set(SNIP_STORE_CONSTANT "k7Rb2mQx9" CACHE STRING "Mixed into the digest of every local record (9 letters or digits)")

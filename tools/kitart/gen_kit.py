@@ -589,9 +589,22 @@ def achievement():
                   "and the _lock over it; _content holds _title and _body." % ACHIEVEMENT_ICONS)
 
 
+# --- direction pad ---------------------------------------------------------------------
+
+def arrow_pad():
+    # four toolbar-style round buttons, 54 across, around an empty centre; each arrow is
+    # the up arrow turned, so the four read as one set
+    arrow = path("M17,8.6 L25,19.6 H20.4 V25.4 H13.6 V19.6 H9 Z", WHITE, stroke=WHITE, width=1.2)
+    places = [("upBtn", 54, 0, 0), ("rightBtn", 108, 54, 90), ("downBtn", 54, 108, 180), ("leftBtn", 0, 54, 270)]
+    body = "".join(g(round_button(FACE, LIGHT, SHADE) + g(arrow, "rotate(%d 17 17)" % rot),
+                     "translate(%d,%d) scale(1.588)" % (x, y), name) for name, x, y, rot in places)
+    return symbol("ArrowPad", body, "Direction pad, 162 x 162: upBtn, rightBtn, downBtn and leftBtn, 54 x 54 each.")
+
+
 def document():
     parts = [flag_symbol(), thumb_symbol(), button_assets(), window_assets(), tooltip_assets(), ad_border(), console_button(),
-             button_logo(), ingame_logo(), credits(), preloader(), assets_version(), achievement()]
+             button_logo(), ingame_logo(), credits(), preloader(), assets_version(), achievement(),
+             arrow_pad()]
     head = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<!-- Kit artwork. Made by tools/kitart/gen_kit.py: edit the script, not this file. -->\n'
             '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" version="1.1"'

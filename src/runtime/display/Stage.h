@@ -41,6 +41,9 @@ class Stage : public DisplayObjectContainer {
   void setFrameRate(double f) { _frameRate = f; }
   StageQuality quality() const { return _quality; }
   void setQuality(StageQuality q) { _quality = q; invalidate(); }
+  /// Asks the shell to end the program after the current tick (the application's exit).
+  void requestExit() { _exitRequested = true; }
+  bool exitRequested() const { return _exitRequested; }
 
   // --- input: queued and handled at the start of the next tick -----------------------------
   // Pointer positions are stage pixels; each is clamped to one stage size beyond the edges
@@ -120,6 +123,7 @@ class Stage : public DisplayObjectContainer {
   std::string _loaderURL = "app:/snip-and-style";
   double _frameRate;
   StageQuality _quality = StageQuality::High;
+  bool _exitRequested = false;
   std::deque<QueuedInput> _input;
   Point _pointer{0, 0};
   bool _pointerDown = false;

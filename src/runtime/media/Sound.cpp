@@ -22,7 +22,7 @@ namespace {
 // The device's state is the process's, not a runtime's: SDL_mixer opens one device per
 // process and its mixing channels are shared by everything that plays.
 bool deviceOpen = false;
-double masterVolume = 1;
+double globalVolume = 1;
 // The curler and the straightener play a short sound for every strand they change: a
 // ten-second stroke over thick hair keeps up to 54 of them playing at once (measured by the
 // game's tests), and the loops hold a channel each for good. Twice that leaves room.
@@ -65,7 +65,7 @@ static bool ownsMixChannel(const SoundChannel* c, int mix) {
 void SoundChannel::setVolume(double v) {
   _volume = std::clamp(v, 0.0, 1.0);
   if (ownsMixChannel(this, _mixChannel))
-    Mix_Volume(_mixChannel, static_cast<int>(_volume * masterVolume * MIX_MAX_VOLUME + 0.5));
+    Mix_Volume(_mixChannel, static_cast<int>(_volume * globalVolume * MIX_MAX_VOLUME + 0.5));
 }
 
 bool SoundChannel::playing() const {
@@ -109,7 +109,7 @@ std::shared_ptr<SoundChannel> Sound::play(double startMs, int repeats, double vo
       if (mix >= 0 && mix < CHANNEL_COUNT) {
         owners[mix] = ch;
         ch->_mixChannel = mix;
-        Mix_Volume(mix, static_cast<int>(ch->_volume * masterVolume * MIX_MAX_VOLUME + 0.5));
+        Mix_Volume(mix, static_cast<int>(ch->_volume * globalVolume * MIX_MAX_VOLUME + 0.5));
       } else if (sounds()._noChannelReported.insert(_id).second) {
         trace("No free sound channel for", _id, "(said once per sound)");
       }
@@ -200,12 +200,14 @@ bool isOpen() { return deviceOpen; }
 
 int channelCount() { return CHANNEL_COUNT; }
 
+double masterVolume() { return globalVolume; }
+
 void setMasterVolume(double v) {
-  masterVolume = std::clamp(v, 0.0, 1.0);
+  globalVolume = std::clamp(v, 0.0, 1.0);
   if (!deviceOpen) return;
   for (int i = 0; i < CHANNEL_COUNT; ++i)
     if (auto o = owners[i].lock(); o && Mix_Playing(i))
-      Mix_Volume(i, static_cast<int>(o->volume() * masterVolume * MIX_MAX_VOLUME + 0.5));
+      Mix_Volume(i, static_cast<int>(o->volume() * globalVolume * MIX_MAX_VOLUME + 0.5));
 }
 
 }  // namespace Audio

@@ -100,6 +100,8 @@ void close();
 bool isOpen();
 /// Global volume 0..1 applied to every channel.
 void setMasterVolume(double v);
+/// The global volume last set (1 until one is).
+double masterVolume();
 /// How many sounds can play at once on the device.
 int channelCount();
 }  // namespace Audio

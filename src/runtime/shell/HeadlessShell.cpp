@@ -39,7 +39,7 @@ int HeadlessShell::run(const SceneBuilder& build) {
 
   ReplayPlayer player(_replay.events);
   const uint64_t ticks = tickTarget();
-  for (uint64_t i = 0; i < ticks; ++i) {
+  for (uint64_t i = 0; i < ticks && !_stage->exitRequested(); ++i) {
     player.queueDue(*_stage);
     // Answers in flight arrive before the tick, so a replay gives the same dialogs every time.
     if (HttpClient* http = existingHttpClient()) http->waitAll();

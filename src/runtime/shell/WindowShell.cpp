@@ -415,7 +415,7 @@ int WindowShell::run(const SceneBuilder& build) {
   double next = nowMs();
   redraw();
   present();
-  while (!_quit && !(_options.ticks && _stage->tickCount() >= *_options.ticks)) {
+  while (!_quit && !_stage->exitRequested() && !(_options.ticks && _stage->tickCount() >= *_options.ticks)) {
     double now = nowMs();
     if (now >= next) {
       // Input that came while the last frame was drawn belongs to this tick: a late frame
