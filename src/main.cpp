@@ -10,6 +10,7 @@
 #include "game/KitGallery.h"
 #include "game/Main.h"
 #include "runtime/assets/AssetError.h"
+#include "runtime/device/DeviceProfile.h"
 #include "runtime/display/Runtime.h"
 #include "runtime/shell/HeadlessShell.h"
 #include "runtime/shell/Preview.h"
@@ -44,6 +45,11 @@ int main(int argc, char** argv) {
     const auto& pages = KitGallery::pages();
     if (std::find(pages.begin(), pages.end(), options.galleryPage) == pages.end())
       return fail("option '--gallery': no page named '" + options.galleryPage + "'", USAGE_ERROR);
+  }
+
+  if (options.device == "list") {
+    for (auto& p : rt::simulatedProfiles()) std::cout << rt::describeProfile(p) << '\n';
+    return 0;
   }
 
   rt::Replay replay;

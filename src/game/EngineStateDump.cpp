@@ -1,5 +1,7 @@
 #include "game/EngineStateDump.h"
 
+#include "mobile/PhoneStateDump.h"
+
 #include <cmath>
 
 #include "game/HairEngine.h"
@@ -69,6 +71,11 @@ void extend(Json& doc, const rt::Stage& stage) {
   if (const HairEngine* e = findPlayEngine(stage)) doc["engine"] = engineState(*e);
 }
 
-void install() { rt::setTreeDumpExtension(&extend); }
+void install() {
+  rt::setTreeDumpExtension([](nlohmann::ordered_json& doc, const rt::Stage& stage) {
+    extend(doc, stage);
+    doc["device"] = PhoneStateDump::deviceState();
+  });
+}
 
 }  // namespace EngineStateDump

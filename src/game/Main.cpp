@@ -1,11 +1,14 @@
 #include "game/Main.h"
 
+#include "BuildSettings.h"
 #include "game/GameFacade.h"
 #include "game/HairEngine.h"
 #include "kit/OzzleAPI.h"
 #include "kit/components/Button.h"
 #include "kit/components/Console.h"
 #include "kit/components/Logo.h"
+#include "mobile/AneGlobal.h"
+#include "runtime/device/Device.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 
@@ -38,8 +41,20 @@ void playMusic(rt::DisplayObject& root, std::optional<double> volume) {
 
 Main::Main() {
   setClassName("Main");
-  // The phone layer's start-up comes first here once the phone layer exists.
+  startPhoneLayer();
   addEventListener(rt::EventType::ADDED_TO_STAGE, this, &Main::onAdded);
+}
+
+void Main::startPhoneLayer() {
+  // The stage this program shows, as the shell (or Main::addTo) attached it to the device.
+  auto& ane = AneGlobal::getIns();
+  ane.registerStage(rt::Device::current().stage());
+  if (ane.isForAndroid()) {
+    ane.initAd(SNIP_ADMOB_ID);
+    ane.showAd(false, 0, 0);
+  } else {
+    ane.MoGoAds(false, 0, 0, "en");
+  }
 }
 
 void Main::registerClasses() {
@@ -49,6 +64,8 @@ void Main::registerClasses() {
 
 std::shared_ptr<Main> Main::addTo(rt::Stage& stage) {
   registerClasses();
+  if (!rt::Device::current().stage())
+    rt::Device::current().attachStage(std::static_pointer_cast<rt::Stage>(stage.shared_from_this()));
   auto root = std::dynamic_pointer_cast<Main>(rt::symbols().create("Main"));
   if (!root) throw std::runtime_error("the artwork's Main symbol did not make a Main");
   stage.addChild(root);

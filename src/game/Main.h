@@ -32,6 +32,9 @@ class Main : public GameRoot {
   std::shared_ptr<HairEngine> gameEngine() const { return _gameEngine.lock(); }
 
  private:
+  /// The root's first act: registers the stage with the phone layer, detects the device
+  /// (installing the application hooks) and starts the banner.
+  void startPhoneLayer();
   void onAdded(rt::Event& e);
   void buildMainMenu();
   void buildClientChoice();

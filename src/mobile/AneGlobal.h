@@ -52,6 +52,8 @@ class AneGlobal {
   /// Runs device detection, installs the application hooks, answers the flag.
   bool isForAndroid();
   void setIsForAndroid(bool v) { _isForAndroid = v; }
+  /// The flag as last detected or set, without running detection.
+  bool isForAndroidFlag() const { return _isForAndroid; }
   bool isIpad() const;
   bool testMode() const { return _testMode; }
   void setTestMode(bool v) { _testMode = v; }

@@ -128,10 +128,10 @@ TEST_F(EngineStateDumpTest, TheTreeDumpSurvivesAFailingExtensionAndLosesItWhenCl
   EXPECT_FALSE(rt::dumpTree(*stage).contains("engine"));
   EngineStateDump::install();
   Json again = rt::dumpTree(*stage);
-  // Later keys only: the runtime's keys keep their order and the engine comes last.
+  // Later keys only: the runtime's keys keep their order, then the engine and the device.
   std::vector<std::string> keys;
   for (const auto& [k, v] : again.items()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"tick", "stage", "tree", "engine"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"tick", "stage", "tree", "engine", "device"}));
 }
 
 }  // namespace

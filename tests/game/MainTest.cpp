@@ -1,9 +1,16 @@
+#include <optional>
+
 #include "EngineFixture.h"
 #include "game/Main.h"
 #include "kit/components/Button.h"
 #include "kit/components/Console.h"
 #include "kit/components/Window.h"
 #include "runtime/display/ConfettiBurst.h"
+#include "mobile/AneGlobal.h"
+#include "mobile/android/NE.h"
+#include "runtime/device/Device.h"
+#include "runtime/display/Runtime.h"
+#include "runtime/media/Sound.h"
 #include "runtime/display/TextField.h"
 #include "runtime/render/BitmapDraw.h"
 
@@ -12,8 +19,10 @@ namespace {
 struct Game {
   std::shared_ptr<rt::Stage> stage = rt::Stage::create();
   std::shared_ptr<Main> root;
-  explicit Game(const char* language = "en", bool skipSelection = true) {
+  explicit Game(const char* language = "en", bool skipSelection = true, const char* device = nullptr) {
     rt::setTraceToStderr(false);
+    if (device) rt::Device::current().useSimulatedPhone(*rt::findSimulatedProfile(device));
+    rt::Device::current().attachStage(stage);
     testgame::loadGameArt();
     Main::registerClasses();
     root = std::dynamic_pointer_cast<Main>(rt::symbols().create("Main"));
@@ -311,4 +320,40 @@ TEST(Main, TheFinishedLookIsCelebratedOverThePictureNotInIt) {
   g.root->addChild(burst);
   g.tick(60);
   EXPECT_FALSE(findBurst(*g.stage)) << "the burst lasts about two seconds";
+}
+
+TEST(Main, StartsThePhoneBannerFirstAsTheDeviceCalls) {
+  struct Case {
+    const char* device;
+    const char* platform;
+    std::optional<rt::AdRect> shown;
+    bool desktopMessage;
+  } cases[] = {{nullptr, AneGlobal::TYPE_ADMOB, std::nullopt, false},
+               {"windows", AneGlobal::TYPE_ADMOB, rt::AdRect{0, 0, 192, 30}, true},
+               {"android-xhdpi", AneGlobal::TYPE_ADMOB, rt::AdRect{0, 0, 640, 100}, false},
+               {"ipad", AneGlobal::TYPE_ADSMOGO, rt::AdRect{0, 0, 728, 90}, false}};
+  for (auto& c : cases) {
+    rt::Runtime runtime;
+    Game g("en", true, c.device);
+    EXPECT_EQ(AneGlobal::getIns().adPlatform(), c.platform) << (c.device ? c.device : "desktop");
+    EXPECT_EQ(rt::Device::current().shownBanner(), c.shown) << (c.device ? c.device : "desktop");
+    EXPECT_EQ(rt::traceContains(AneGlobal::DESKTOP_MESSAGE), c.desktopMessage);
+    EXPECT_FALSE(AneGlobal::getIns().overlayShown());
+  }
+}
+
+TEST(Main, BackgroundSilencesTheMixAndComingBackKeepsThePlayersSoundSwitch) {
+  Game g;
+  g.pressPlay();
+  OzzleAPI::toggleSound(*g.root);
+  g.stage->queueActivation(false);
+  g.tick();
+  EXPECT_TRUE(NE::getIns().gamePaused);
+  EXPECT_EQ(rt::Audio::masterVolume(), 0);
+  EXPECT_EQ(g.root->currentLabel(), "play") << "the game goes on underneath";
+  g.stage->queueActivation(true);
+  g.tick();
+  EXPECT_EQ(rt::Audio::masterVolume(), 1);
+  EXPECT_FALSE(g.root->_ozzleAPI->_soundOn);
+  EXPECT_DOUBLE_EQ(g.music()->volume(), 0);
 }

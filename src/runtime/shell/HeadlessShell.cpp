@@ -35,6 +35,8 @@ int HeadlessShell::run(const SceneBuilder& build) {
   _stage->setDeviceScale(double(_options.width.value_or(_stage->stageWidth())) / _stage->stageWidth(),
                          double(_options.height.value_or(_stage->stageHeight())) / _stage->stageHeight());
   if (_options.loadedFrom) _stage->setLoaderURL(*_options.loadedFrom);
+  prepareDevice(_options, _stage, _options.width.value_or(_stage->stageWidth()),
+                _options.height.value_or(_stage->stageHeight()));
   if (build) build(*_stage);
 
   ReplayPlayer player(_replay.events);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "runtime/device/DeviceProfile.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/shell/Replay.h"
 
@@ -109,6 +110,10 @@ ShellOptionsResult parseShellOptions(const std::vector<std::string>& args) {
       if (auto e = takeValue()) return *e;
       if (value.empty() || value.front() == ':') return bad("a symbol name, SYMBOL or SYMBOL:FRAME");
       o.preview = value;
+    } else if (name == "--device") {
+      if (auto e = takeValue()) return *e;
+      if (value != "list" && !findSimulatedProfile(value)) return bad("a device profile (--device list names them)");
+      o.device = value;
     } else if (name == "--replay" || name == "--record" || name == "--screenshot" || name == "--dump-tree") {
       if (auto e = takeValue()) return *e;
       std::string& slot = name == "--replay"     ? o.replayFile
@@ -124,6 +129,11 @@ ShellOptionsResult parseShellOptions(const std::vector<std::string>& args) {
   }
   if (!o.recordFile.empty() && o.headless) return "option '--record' records a window session; it cannot go with '--headless'";
   if (!o.recordFile.empty() && o.recordFile == o.replayFile) return "options '--record' and '--replay' name the same file";
+  // The game is played in landscape: a phone's window and screenshot take its screen turned.
+  if (auto phone = findSimulatedProfile(o.device); phone && !o.width) {
+    o.width = phone->landscapeWidth();
+    o.height = phone->landscapeHeight();
+  }
   return o;
 }
 
@@ -134,6 +144,7 @@ std::string shellUsage() {
          "                      [--screenshot FILE.png] [--dump-tree FILE.json] [--size WxH]\n"
          "                      [--gallery [PAGE]] [--portal-url URL] [--ad-url URL] [--loaded-from URL]\n"
          "                      [--preview SYMBOL[:FRAME]]\n"
+         "                      [--device PROFILE|list]\n"
          "\n"
          "  --headless             run without a window: tick, then write the screenshot and tree dump\n"
          "  --seed N               seed of the random source (headless default: 1; window: the clock)\n"
@@ -151,6 +162,9 @@ std::string shellUsage() {
          "  --ad-url URL           the ad definition shown by the gallery's page \"ad\"\n"
          "  --loaded-from URL      the address the game was loaded from (default: installed, \"offline\")\n"
          "  --preview SYM[:FRAME]  show one artwork symbol at a frame number or label\n"
+         "  --device PROFILE       run as the simulated phone PROFILE: its system facts, its screen\n"
+         "                         in landscape as the window and screenshot size, a marked\n"
+         "                         placeholder where its banner sits; --device list names them\n"
          "  --help                 show this text\n";
 }
 

@@ -3,7 +3,7 @@
 //   snip-and-style [--headless] [--seed N] [--ticks N] [--replay FILE] [--record FILE]
 //                  [--screenshot FILE.png] [--dump-tree FILE.json] [--size WxH]
 //                  [--gallery [PAGE]] [--portal-url URL] [--ad-url URL] [--loaded-from URL]
-//                  [--preview SYMBOL[:FRAME]] [--help]
+//                  [--preview SYMBOL[:FRAME]] [--device PROFILE|list] [--help]
 // Values may follow as the next argument or after '=' (--seed=7).
 #include <cstdint>
 #include <optional>
@@ -34,6 +34,8 @@ struct ShellOptions {
   /// In the window it ends the session after that many ticks.
   std::optional<uint64_t> ticks;
   std::string replayFile, recordFile, screenshotFile, dumpTreeFile;
+  /// A simulated phone's profile name ("" for the desktop); "list" asks for the names.
+  std::string device;
   /// Headless: the screenshot's size. Window: the window's first size in screen points.
   std::optional<int> width, height;
   friend bool operator==(const ShellOptions&, const ShellOptions&) = default;

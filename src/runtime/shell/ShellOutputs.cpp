@@ -4,10 +4,18 @@
 #include <iostream>
 
 #include "runtime/display/Stage.h"
+#include "runtime/device/Device.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/shell/TreeDump.h"
 
 namespace rt {
+
+void prepareDevice(const ShellOptions& options, const std::shared_ptr<Stage>& stage, int screenW, int screenH) {
+  auto& device = Device::current();
+  if (auto phone = findSimulatedProfile(options.device)) device.useSimulatedPhone(*phone);
+  else device.useDesktop(desktopProfile(screenW, screenH));
+  device.attachStage(stage);
+}
 
 namespace {
 

@@ -405,6 +405,7 @@ int WindowShell::run(const SceneBuilder& build) {
   if (_options.loadedFrom) _stage->setLoaderURL(*_options.loadedFrom);
   _renderer = std::make_unique<StageRenderer>(*_stage);
   _renderer->setDeviceSize(_pixelW, _pixelH);
+  prepareDevice(_options, _stage, _pixelW, _pixelH);
   if (build) build(*_stage);
 
   ReplayPlayer player(_replay.events);

@@ -51,6 +51,10 @@ TEST(ShellOptions, GoodCommandLines) {
       {{"--ticks=0"}, with([](O& o) { o.ticks = 0; })},
       {{"--size", "1440x960"}, with([](O& o) { o.width = 1440, o.height = 960; })},
       {{"--size=1X1"}, with([](O& o) { o.width = 1, o.height = 1; })},
+      // A phone's screen turned to landscape is the size, unless --size says otherwise.
+      {{"--device", "android-hdpi"}, with([](O& o) { o.device = "android-hdpi", o.width = 800, o.height = 480; })},
+      {{"--device=ipad", "--size", "512x384"}, with([](O& o) { o.device = "ipad", o.width = 512, o.height = 384; })},
+      {{"--device", "list"}, with([](O& o) { o.device = "list"; })},
       {{"--replay", "in.jsonl"}, with([](O& o) { o.replayFile = "in.jsonl"; })},
       {{"--record=out.jsonl"}, with([](O& o) { o.recordFile = "out.jsonl"; })},
       {{"--screenshot", "a=b.png"}, with([](O& o) { o.screenshotFile = "a=b.png"; })},
@@ -104,6 +108,7 @@ TEST(ShellOptions, BadCommandLinesNameTheirFault) {
       {{"--ticks", "+3"}, "option '--ticks': '+3' is not a whole number >= 0"},
       {{"--ticks", "432001"}, "option '--ticks': '432001' is not at most 432000"},
       {{"--size", "720"}, "option '--size': '720' is not a size WxH (1 to 16384 each)"},
+      {{"--device", "nokia"}, "option '--device': 'nokia' is not a device profile (--device list names them)"},
       {{"--size", "0x480"}, "option '--size': '0x480' is not a size WxH (1 to 16384 each)"},
       {{"--size", "720x"}, "option '--size': '720x' is not a size WxH (1 to 16384 each)"},
       {{"--size", "20000x10"}, "option '--size': '20000x10' is not a size WxH (1 to 16384 each)"},
@@ -135,7 +140,7 @@ TEST(ShellOptions, BadCommandLinesNameTheirFault) {
 TEST(ShellOptions, UsageNamesEveryOption) {
   const std::string usage = rt::shellUsage();
   for (const char* name : {"--headless", "--seed", "--ticks", "--replay", "--record", "--screenshot", "--dump-tree",
-                           "--size", "--gallery", "--portal-url", "--ad-url", "--loaded-from", "--help"})
+                           "--size", "--gallery", "--portal-url", "--ad-url", "--loaded-from", "--device", "--help"})
     EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 
