@@ -49,7 +49,8 @@ run() {
   shift
   "$BIN" --seed 7 --dump-tree "$WORK/$name.json" "$@" >"$WORK/app.log" 2>&1 &
   APP_PID=$!
-  WID=$(timeout 10 xdotool search --sync --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -n 1)
+  # By process too: another test's window may share the X server when two pick one display.
+  WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$APP_PID" --name "^$TITLE\$" 2>/dev/null | head -n 1)
   [[ -n $WID ]] || fail "no window titled '$TITLE' appeared within 10 s ($name)"
   wait_still "$WORK/$name.png" "$name"
 }
