@@ -50,7 +50,7 @@ run() {
   "$BIN" --seed 7 --dump-tree "$WORK/$name.json" "$@" >"$WORK/app.log" 2>&1 &
   APP_PID=$!
   # By process too: another test's window may share the X server when two pick one display.
-  WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$APP_PID" --name "^$TITLE\$" 2>/dev/null | head -n 1)
+  WID=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$APP_PID" --name "^$TITLE\$" 2>/dev/null | head -n 1)
   [[ -n $WID ]] || fail "no window titled '$TITLE' appeared within 10 s ($name)"
   wait_still "$WORK/$name.png" "$name"
 }

@@ -11,7 +11,9 @@ start_xvfb() {
     # Ready once it answers; a lost race for the number makes it exit, and we try the next.
     for _ in $(seq 100); do
       if ! kill -0 "$XVFB_PID" 2>/dev/null; then break; fi
-      if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+      # The server that answers may be another test's that won the number: ours then exits
+      # on the lock, so it must still be alive a moment later.
+      if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1 && sleep 0.3 && kill -0 "$XVFB_PID" 2>/dev/null; then
         export DISPLAY=":$n"
         return 0
       fi
