@@ -153,7 +153,11 @@ TEST_F(StoreFolder, AKilledWriteLeavesTheOldRecordOrTheNew) {
   const auto writeTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   const int KILLS = 40;
   int sawOld = 0, sawNew = 0;
-  for (int i = 0; i < KILLS; ++i) {
+  // Kills from right after the fork to a little past the write's usual end; on a busy machine
+  // the child may be slower than the measured write, so later kills wait longer (doubling)
+  // until one lands after the rename.
+  for (int i = 0; i < KILLS || (sawNew == 0 && i < KILLS + 12); ++i) {
+    const double spread = i < KILLS ? 1.2 * i / KILLS : 1.2 * double(1 << (i - KILLS + 1));
     store.write("big", {{"_savedData", oldText}});
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -161,8 +165,7 @@ TEST_F(StoreFolder, AKilledWriteLeavesTheOldRecordOrTheNew) {
       writeNew();
       ::_exit(0);
     }
-    // From right after the fork to a little past the write's usual end.
-    ::usleep(useconds_t(writeTime.count() * 1.2 * i / KILLS));
+    ::usleep(useconds_t(double(writeTime.count()) * spread));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
