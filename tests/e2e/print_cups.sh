@@ -45,6 +45,7 @@ LPADMIN=$(command -v lpadmin || echo /usr/sbin/lpadmin)
 [[ -x $CUPSD ]] || fail "cupsd is not installed (scripts/install-deps installs cups)"
 [[ -x $LPADMIN ]] || fail "lpadmin is not installed (scripts/install-deps installs cups-client)"
 [[ -x /usr/lib/cups/backend/cups-pdf ]] || fail "the cups-pdf backend is missing (printer-driver-cups-pdf)"
+command -v pdfimages >/dev/null || fail "pdfimages is not installed (scripts/install-deps installs poppler-utils)"
 PPD=
 for p in /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd; do
   [[ -r $p ]] && PPD=$p && break
