@@ -6,11 +6,11 @@
 
 /// Defines main(): makes the program's runtime, then runs the benchmarks the command line picks.
 #define SNIP_BENCHMARK_MAIN()                                         \
-  int main(int argc, char** argv) {                                  \
-    rt::Runtime runtime;                                             \
-    benchmark::Initialize(&argc, argv);                              \
+  int main(int argc, char** argv) {                                   \
+    rt::Runtime runtime;                                              \
+    benchmark::Initialize(&argc, argv);                               \
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1; \
-    benchmark::RunSpecifiedBenchmarks();                             \
-    benchmark::Shutdown();                                           \
-    return 0;                                                        \
+    benchmark::RunSpecifiedBenchmarks();                              \
+    benchmark::Shutdown();                                            \
+    return 0;                                                         \
   }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "BenchMain.h"
+#include "BenchSalon.h"
 #include "game/GameRoot.h"
 #include "game/HairEngine.h"
 #include "kit/OzzleAPI.h"
@@ -15,9 +17,6 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/Trace.h"
 #include "runtime/media/Sound.h"
-
-#include "BenchMain.h"
-#include "BenchSalon.h"
 
 namespace {
 

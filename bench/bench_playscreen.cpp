@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
+#include "BenchSalon.h"
 #include "game/GameRoot.h"
 #include "game/HairEngine.h"
 #include "kit/OzzleAPI.h"
@@ -23,9 +25,6 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/Trace.h"
 #include "runtime/render/Renderer.h"
-
-#include "BenchMain.h"
-#include "BenchSalon.h"
 
 namespace {
 
@@ -67,8 +66,7 @@ struct PlayScreen {
     // The scissors cut straight across the hanging hair; the comb goes down and across
     // near the roots, where it turns the strands it passes (a level stroke turns nothing).
     comb = std::string(tool) == "comb";
-    for (double x = -300; x <= 300; x += 25)
-      stroke.push_back(hairs->localToGlobal({x, comb ? -120 + 0.4 * x : 200}));
+    for (double x = -300; x <= 300; x += 25) stroke.push_back(hairs->localToGlobal({x, comb ? -120 + 0.4 * x : 200}));
   }
 
   void ticks(int n) {
@@ -120,8 +118,10 @@ void BM_PlayStrokeFrame(benchmark::State& state) {
   }
   p.stage->queuePointerUp(p.stroke.back().x, p.stroke.back().y);
   p.ticks(1);
-  if (p.comb) std::reverse(p.stroke.begin(), p.stroke.end());
-  else p.engine->undo();
+  if (p.comb)
+    std::reverse(p.stroke.begin(), p.stroke.end());
+  else
+    p.engine->undo();
   p.ticks(31);
   r.render(target.surface);
   size_t step = 0;
@@ -147,8 +147,10 @@ void BM_PlayStrokeFrame(benchmark::State& state) {
       p.ticks(1);
       // A cut is undone, or the hair would soon be gone; combing goes on as it is, the
       // next stroke going back the other way.
-      if (p.comb) std::reverse(p.stroke.begin(), p.stroke.end());
-      else p.engine->undo();
+      if (p.comb)
+        std::reverse(p.stroke.begin(), p.stroke.end());
+      else
+        p.engine->undo();
       p.ticks(31);
       r.render(target.surface);
       state.ResumeTiming();

@@ -27,7 +27,8 @@ struct DataHome {
 // A comma-joined list as the kit keeps them, about 1 KB.
 std::string kilobyteRecord() {
   std::string text;
-  for (int i = 0; text.size() < 1024; ++i) text += (i ? "," : "") + std::string("Player") + std::to_string(i) + "," + std::to_string(i * 37);
+  for (int i = 0; text.size() < 1024; ++i)
+    text += (i ? "," : "") + std::string("Player") + std::to_string(i) + "," + std::to_string(i * 37);
   return text.substr(0, 1024);
 }
 

@@ -106,9 +106,12 @@ struct PlayScene {
       g.beginFill(i % 2 ? 0x8FE3C8 : 0xFFB8D0);
       g.drawRoundRect(0, 0, 48, 48, 14, 14);
       g.endFill();
-      if (i < 12) s->setPosition(10 + (i % 2) * 56, 60 + (i / 2) * 60);
-      else if (i < 24) s->setPosition(600 + (i % 2) * 56, 60 + ((i - 12) / 2) * 60);
-      else s->setPosition(380 + (i - 24) * 56, 4);
+      if (i < 12)
+        s->setPosition(10 + (i % 2) * 56, 60 + (i / 2) * 60);
+      else if (i < 24)
+        s->setPosition(600 + (i % 2) * 56, 60 + ((i - 12) / 2) * 60);
+      else
+        s->setPosition(380 + (i - 24) * 56, 4);
       stage->addChild(s);
     }
     for (int i = 0; i < 5; ++i) {
@@ -172,19 +175,26 @@ void plainDraw(cairo_t* cr, const std::vector<FlatItem>& items) {
     for (const auto& p : g->paths()) {
       cairo_new_path(cr);
       for (const auto& c : p.cmds) {
-        if (c.op == PathOp::Move) cairo_move_to(cr, c.x1, c.y1);
-        else if (c.op == PathOp::Line) cairo_line_to(cr, c.x1, c.y1);
-        else if (c.op == PathOp::Cubic) cairo_curve_to(cr, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3);
-        else if (c.op == PathOp::Close) cairo_close_path(cr);
+        if (c.op == PathOp::Move)
+          cairo_move_to(cr, c.x1, c.y1);
+        else if (c.op == PathOp::Line)
+          cairo_line_to(cr, c.x1, c.y1);
+        else if (c.op == PathOp::Cubic)
+          cairo_curve_to(cr, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3);
+        else if (c.op == PathOp::Close)
+          cairo_close_path(cr);
       }
       if (p.fill) {
-        if (p.fill->gradient) cairo_set_source(cr, it.patterns[pat++]);
+        if (p.fill->gradient)
+          cairo_set_source(cr, it.patterns[pat++]);
         else
           cairo_set_source_rgba(cr, ((p.fill->rgb >> 16) & 0xFF) / 255.0, ((p.fill->rgb >> 8) & 0xFF) / 255.0,
                                 (p.fill->rgb & 0xFF) / 255.0, p.fill->alpha);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        if (p.line) cairo_fill_preserve(cr);
-        else cairo_fill(cr);
+        if (p.line)
+          cairo_fill_preserve(cr);
+        else
+          cairo_fill(cr);
       }
       if (p.line) {
         cairo_set_line_width(cr, p.line->thickness);

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "BenchMain.h"
+#include "BenchSalon.h"
 #include "game/GameRoot.h"
 #include "game/HairEngine.h"
 #include "kit/OzzleAPI.h"
@@ -20,9 +22,6 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/Trace.h"
 #include "runtime/media/Sound.h"
-
-#include "BenchMain.h"
-#include "BenchSalon.h"
 
 namespace {
 

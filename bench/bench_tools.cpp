@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "BenchMain.h"
+#include "BenchSalon.h"
 #include "game/GameRoot.h"
 #include "game/HairEngine.h"
 #include "kit/OzzleAPI.h"
@@ -18,9 +20,6 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/Trace.h"
 #include "runtime/media/Sound.h"
-
-#include "BenchMain.h"
-#include "BenchSalon.h"
 #include "runtime/render/BitmapDraw.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the artwork loader as one SVG file, then makes every symbol it
 // accepted and visits its frames: malformed artwork must end in an AssetError, never a
 // crash, a hang or a leak.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <string_view>
 #include <vector>
 

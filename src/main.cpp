@@ -1,5 +1,7 @@
 // The program: reads the shell options, then runs the game (or a review screen) in a
 // window or headless.
+#include "game/Main.h"
+
 #include <algorithm>
 #include <exception>
 #include <iostream>
@@ -8,7 +10,6 @@
 
 #include "game/Game.h"
 #include "game/KitGallery.h"
-#include "game/Main.h"
 #include "runtime/assets/AssetError.h"
 #include "runtime/device/DeviceProfile.h"
 #include "runtime/display/Runtime.h"

@@ -6,9 +6,7 @@
 
 EventBroadcaster& EventBroadcaster::getIns() { return rt::Runtime::current().service<EventBroadcaster>(); }
 
-EventBroadcaster::EventBroadcaster() {
-  claimSingleInstance<EventBroadcaster>("EventBroadcaster ins exists already");
-}
+EventBroadcaster::EventBroadcaster() { claimSingleInstance<EventBroadcaster>("EventBroadcaster ins exists already"); }
 
 EventBroadcaster::~EventBroadcaster() = default;
 

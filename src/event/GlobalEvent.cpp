@@ -2,6 +2,6 @@
 
 std::string GlobalEvent::toString() const {
   auto flag = [](bool b) { return b ? "true" : "false"; };
-  return std::string("[GlobalEvent type=\"") + type + "\" bubbles=" + flag(bubbles) + " cancelable=" + flag(cancelable) +
-         " eventPhase=" + std::to_string(eventPhase) + "]";
+  return std::string("[GlobalEvent type=\"") + type + "\" bubbles=" + flag(bubbles) +
+         " cancelable=" + flag(cancelable) + " eventPhase=" + std::to_string(eventPhase) + "]";
 }

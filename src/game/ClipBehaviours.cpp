@@ -4,7 +4,8 @@ namespace {
 constexpr int PRESS_FRAME = 18, RELEASE_FRAME = 103;
 
 void sendMouse(rt::MovieClip& hint, const char* label) {
-  if (auto mouse = hint.child<rt::MovieClip>("_mouse"); mouse && mouse->frameOfLabel(label) > 0) mouse->gotoAndStop(label);
+  if (auto mouse = hint.child<rt::MovieClip>("_mouse"); mouse && mouse->frameOfLabel(label) > 0)
+    mouse->gotoAndStop(label);
 }
 }  // namespace
 

@@ -1,10 +1,9 @@
 #include "game/EngineStateDump.h"
 
-#include "mobile/PhoneStateDump.h"
-
 #include <cmath>
 
 #include "game/HairEngine.h"
+#include "mobile/PhoneStateDump.h"
 #include "runtime/display/Stage.h"
 #include "runtime/shell/TreeDump.h"
 

@@ -19,15 +19,53 @@ std::string creditsText(const char* programming, const char* artwork, const char
 }  // namespace
 
 const std::vector<std::string>& SettingsRecord::keys() {
-  static const std::vector<std::string> k{
-      "_testMode", "_gameVersion", "_gameSize", "_gameIDs", "_language", "_interfaceColor", "_availableLanguages",
-      "_availableLanguagesFull", "_availableURLs", "_availableFB", "_mochiID", "_GAPropertyID", "_appStoreURL",
-      "_preloaderClip", "_PNoBackground", "_PBackgroundColor", "_PButtonColor", "_PProgressColor", "_autoLanguage",
-      "_showContinueButtonTime", "_creditsClip", "_removeCredits", "_credits", "_buttonLogoClip", "_ingameLogoClip",
-      "_logosClickable", "_buttonAssets", "_windowAssets", "_consoleButton", "_scoreEnabled", "_scoreType",
-      "_nameScriptURL", "_scoreScriptURL", "_av", "_assetsVersion", "_loginEnabled", "_loginScriptURL",
-      "_signupScriptURL", "_termsAndConditionsURL", "_loginSendVars", "_loginReturnVars", "_loginErrorButtons",
-      "_loginSuccessButtons", "_signupSendVars", "_signupReturnVars", "_signupErrorButtons", "_signupSuccessButtons"};
+  static const std::vector<std::string> k{"_testMode",
+                                          "_gameVersion",
+                                          "_gameSize",
+                                          "_gameIDs",
+                                          "_language",
+                                          "_interfaceColor",
+                                          "_availableLanguages",
+                                          "_availableLanguagesFull",
+                                          "_availableURLs",
+                                          "_availableFB",
+                                          "_mochiID",
+                                          "_GAPropertyID",
+                                          "_appStoreURL",
+                                          "_preloaderClip",
+                                          "_PNoBackground",
+                                          "_PBackgroundColor",
+                                          "_PButtonColor",
+                                          "_PProgressColor",
+                                          "_autoLanguage",
+                                          "_showContinueButtonTime",
+                                          "_creditsClip",
+                                          "_removeCredits",
+                                          "_credits",
+                                          "_buttonLogoClip",
+                                          "_ingameLogoClip",
+                                          "_logosClickable",
+                                          "_buttonAssets",
+                                          "_windowAssets",
+                                          "_consoleButton",
+                                          "_scoreEnabled",
+                                          "_scoreType",
+                                          "_nameScriptURL",
+                                          "_scoreScriptURL",
+                                          "_av",
+                                          "_assetsVersion",
+                                          "_loginEnabled",
+                                          "_loginScriptURL",
+                                          "_signupScriptURL",
+                                          "_termsAndConditionsURL",
+                                          "_loginSendVars",
+                                          "_loginReturnVars",
+                                          "_loginErrorButtons",
+                                          "_loginSuccessButtons",
+                                          "_signupSendVars",
+                                          "_signupReturnVars",
+                                          "_signupErrorButtons",
+                                          "_signupSuccessButtons"};
   return k;
 }
 
@@ -39,9 +77,9 @@ GameSettings::GameSettings() : _data(std::make_shared<SettingsRecord>()) {
   s._language = "en";
   s._availableLanguages = {"en", "de", "fr", "nl", "ro", "es", "it"};
   s._availableLanguagesFull = {"English", "Deutsch", "Français", "Nederlandse", "Română", "Español", "Italiano"};
-  s._availableURLs = {SNIP_PORTAL_URL, SNIP_PORTAL_URL, SNIP_PORTAL_URL, SNIP_PORTAL_URL,
+  s._availableURLs = {SNIP_PORTAL_URL,    SNIP_PORTAL_URL, SNIP_PORTAL_URL, SNIP_PORTAL_URL,
                       SNIP_PORTAL_URL_RO, SNIP_PORTAL_URL, SNIP_PORTAL_URL};
-  s._availableFB = {SNIP_FACEBOOK_URL, SNIP_FACEBOOK_URL, SNIP_FACEBOOK_URL, SNIP_FACEBOOK_URL,
+  s._availableFB = {SNIP_FACEBOOK_URL,    SNIP_FACEBOOK_URL, SNIP_FACEBOOK_URL, SNIP_FACEBOOK_URL,
                     SNIP_FACEBOOK_URL_RO, SNIP_FACEBOOK_URL, SNIP_FACEBOOK_URL};
   s._mochiID = SNIP_MOCHI_ID;
   s._GAPropertyID = SNIP_GA_PROPERTY_ID;
@@ -52,7 +90,8 @@ GameSettings::GameSettings() : _data(std::make_shared<SettingsRecord>()) {
   s._PProgressColor = "443344";
   s._showContinueButtonTime = 2;
   s._makerDomain = SNIP_MAKER_DOMAIN;
-  s._makerSites = {HostUtils::hostNameOf("https://" SNIP_MAKER_URL "/"), HostUtils::hostNameOf("https://" SNIP_MAKER_URL_RO "/")};
+  s._makerSites = {HostUtils::hostNameOf("https://" SNIP_MAKER_URL "/"),
+                   HostUtils::hostNameOf("https://" SNIP_MAKER_URL_RO "/")};
   // Our own titles for the thumbnails' six pictures; the links are never opened.
   const std::pair<const char*, const char*> promotions[] = {
       {"Curl & Colour", "curl-and-colour"}, {"Braids & Bows", "braids-and-bows"}, {"Nail Studio", "nail-studio"},

@@ -98,7 +98,10 @@ const std::vector<ToolDef>& HairEngine::toolDefs() {
        ._pressMood = "blower",
        ._watchesStroke = false,
        ._releaseMood = &HairEngine::reactAfterBlower},
-      {._name = "grower", ._init = &HairEngine::initGrower, ._end = &HairEngine::endGrower, ._moods = &TuningData::MOODS_GROWER},
+      {._name = "grower",
+       ._init = &HairEngine::initGrower,
+       ._end = &HairEngine::endGrower,
+       ._moods = &TuningData::MOODS_GROWER},
       {._name = "curler",
        ._init = &HairEngine::initCurler,
        ._end = &HairEngine::endCurler,
@@ -114,7 +117,10 @@ const std::vector<ToolDef>& HairEngine::toolDefs() {
        ._loopSound = {"s_color_loop", 2},
        ._moods = &TuningData::MOODS_COLOR,
        ._knocksRibbonsOff = false},
-      {._name = "sparkler", ._init = &HairEngine::initStampTool, ._end = &HairEngine::endStampTool, ._knocksRibbonsOff = false},
+      {._name = "sparkler",
+       ._init = &HairEngine::initStampTool,
+       ._end = &HairEngine::endStampTool,
+       ._knocksRibbonsOff = false},
       {._name = "cleaner", ._init = &HairEngine::initCleaner, ._end = &HairEngine::endCleaner},
       {._name = "ribbons",
        ._init = &HairEngine::useRibbons,
@@ -209,7 +215,8 @@ void HairEngine::initialization() {
   if (!isPlayRole()) {
     gotoAndStop("preview");
     initHairs();
-    if (auto c = clients(); c && c->getChildByName("_hairStyleEditor")) c->removeChild(c->getChildByName("_hairStyleEditor"));
+    if (auto c = clients(); c && c->getChildByName("_hairStyleEditor"))
+      c->removeChild(c->getChildByName("_hairStyleEditor"));
     setButtonMode(true);
     setUseHandCursor(true);
     setMouseChildren(false);
@@ -287,7 +294,8 @@ void HairEngine::setupScene(const std::string& direction) {
   // The scene steps act on the click, the release over the button pressed: a step on the
   // press put the next scene's button under a finger still down, and quick taps on Next
   // ran on past the game-over scene.
-  auto wire = [this](const char* name, void (HairEngine::*handler)(rt::Event&), const char* type = rt::EventType::CLICK) {
+  auto wire = [this](const char* name, void (HairEngine::*handler)(rt::Event&),
+                     const char* type = rt::EventType::CLICK) {
     auto btn = childOf<rt::DisplayObjectContainer>(this, name);
     if (!btn) return btn;
     btn->setButtonMode(true);
@@ -300,7 +308,8 @@ void HairEngine::setupScene(const std::string& direction) {
       makeInert(undoBtn->getChildByName("_undoStates").get());
     updateUndoButton();
     wire("_nextBtn", &HairEngine::onNextDown);
-    if (auto c = clients(); c && c->getChildByName("_hairStyleEditor")) c->removeChild(c->getChildByName("_hairStyleEditor"));
+    if (auto c = clients(); c && c->getChildByName("_hairStyleEditor"))
+      c->removeChild(c->getChildByName("_hairStyleEditor"));
     initTools(_t->HAIR_TOOLS);
     if (direction == "prev") removeHairDraw();
   } else if (_currentScene == 2) {
@@ -503,8 +512,10 @@ void HairEngine::eventMouseUp() {
   if (tool._end) (this->*tool._end)();
   if (tool._dragHint) {
     bool& hintOn = this->*tool._dragHint;
-    if (changed) hintOn = false;
-    else if (hintOn && _mousePoint == _mousePointInit) showHint("clickDrag", 275, 100, 5);
+    if (changed)
+      hintOn = false;
+    else if (hintOn && _mousePoint == _mousePointInit)
+      showHint("clickDrag", 275, 100, 5);
   }
   if (tool._knocksRibbonsOff) removeEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::ribbonsHitRemover);
   endMoodManager();

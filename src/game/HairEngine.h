@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "classes/HairObject.h"
-#include "kit/components/ButtonOptions.h"
 #include "game/TuningData.h"
+#include "kit/components/ButtonOptions.h"
 #include "runtime/display/MovieClip.h"
 
 class LanguageBook;
@@ -24,7 +24,7 @@ class GameRoot;
 namespace rt {
 class Bitmap;
 class BitmapData;
-}
+}  // namespace rt
 
 /// A palette clip (`Tool`, `ToolColor`, `DressupTool`): a library clip the engine labels.
 class PaletteClip : public rt::MovieClip {
@@ -40,10 +40,10 @@ struct RibbonRecord {
   /// The `_id` of the strand it is stuck to; none while it flies or falls.
   std::optional<int> _hairId;
   // Placing and flying (HairEngineDecor.cpp).
-  rt::Point _point;                           // where it was placed, head space
-  int _animFrames = 0;                        // ticks left of its flight or fall
-  std::optional<int> _animFramesTotal;        // taken on the flight's first tick
-  std::optional<double> _animSpeedX;          // only for ribbons taken off a strand
+  rt::Point _point;                     // where it was placed, head space
+  int _animFrames = 0;                  // ticks left of its flight or fall
+  std::optional<int> _animFramesTotal;  // taken on the flight's first tick
+  std::optional<double> _animSpeedX;    // only for ribbons taken off a strand
   double _animSpeedY = 0;
 };
 
@@ -343,8 +343,8 @@ class HairEngine : public rt::MovieClip {
   std::shared_ptr<rt::Bitmap> _hairMask;        // the hair silhouette masking both draw layers
   std::vector<FxParticle> _sprayFx, _sparkleFx;
   std::vector<std::shared_ptr<RibbonRecord>> _ribbonsFlying;  // taken off or missed, until gone
-  int _stampsPlaced = 0;        // sparkles stamped by the running sparkler stroke
-  bool _cleanerErased = false;  // the running cleaner stroke wiped sparkles
+  int _stampsPlaced = 0;                                      // sparkles stamped by the running sparkler stroke
+  bool _cleanerErased = false;                                // the running cleaner stroke wiped sparkles
 
   friend class HairEngineTestAccess;
 };

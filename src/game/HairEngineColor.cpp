@@ -8,10 +8,10 @@
 #include "runtime/display/Random.h"
 
 namespace {
-constexpr double COLOR_SQUARE = 10;   // half-side of the square under the nozzle, px
-constexpr double COLOR_CHANCE = 8;    // a strand is dyed when r × 10 is above this
-constexpr double SPRAY_STEP = 2;      // px per tick in each direction
-constexpr double SPRAY_TURN = 2;      // degrees per tick
+constexpr double COLOR_SQUARE = 10;  // half-side of the square under the nozzle, px
+constexpr double COLOR_CHANCE = 8;   // a strand is dyed when r × 10 is above this
+constexpr double SPRAY_STEP = 2;     // px per tick in each direction
+constexpr double SPRAY_TURN = 2;     // degrees per tick
 constexpr double SPRAY_SHRINK = 0.05;
 constexpr double SPRAY_FADE = 0.1;
 

@@ -30,8 +30,10 @@ std::optional<std::pair<rt::Point, rt::Point>> clipSegment(rt::Point a, rt::Poin
       continue;
     }
     const double t = q[i] / p[i];
-    if (p[i] < 0) t0 = std::max(t0, t);
-    else t1 = std::min(t1, t);
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
   }
   if (t0 > t1) return std::nullopt;
   return std::pair{t0 > 0 ? a + (b - a) * t0 : a, t1 < 1 ? a + (b - a) * t1 : b};
@@ -43,7 +45,8 @@ void HairEngine::initCutters() {
   _mouseHitTrails.clear();
   _mousePointPrev = headPointer();
   _mousePoint = _mousePointPrev;
-  if (auto tracings = getChildByName("_scissorsTracings")) _cutterTrails = std::make_unique<DashedLine>(tracings, 10, 5);
+  if (auto tracings = getChildByName("_scissorsTracings"))
+    _cutterTrails = std::make_unique<DashedLine>(tracings, 10, 5);
   addEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::formMouseHitSegments);
 }
 
@@ -103,13 +106,15 @@ void HairEngine::useCutters() {
   _mouseHitTrails.clear();
 }
 
-void HairEngine::endCutters() { removeEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::formMouseHitSegments); }
+void HairEngine::endCutters() {
+  removeEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::formMouseHitSegments);
+}
 
 void HairEngine::addHairCuts(const std::vector<std::shared_ptr<HairObject>>& strands) {
   if (strands.empty()) return;
   auto effects = clientsLayer("_effectsContainer");
-  const int ticksPerSecond = stage() ? static_cast<int>(std::lround(stage()->frameRate()))
-                                      : static_cast<int>(rt::Stage::DEFAULT_FRAME_RATE);
+  const int ticksPerSecond =
+      stage() ? static_cast<int>(std::lround(stage()->frameRate())) : static_cast<int>(rt::Stage::DEFAULT_FRAME_RATE);
   for (const auto& h : strands) {
     FallingCutting c;
     c._clip = rt::symbols().create("HairClip");

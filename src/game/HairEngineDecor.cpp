@@ -40,7 +40,8 @@ std::shared_ptr<rt::MovieClip> firstChildClip(const rt::DisplayObjectContainer* 
 }  // namespace
 
 int HairEngine::frameTicks() const {
-  return stage() ? std::max(1, static_cast<int>(std::lround(stage()->frameRate()))) : static_cast<int>(rt::Stage::DEFAULT_FRAME_RATE);
+  return stage() ? std::max(1, static_cast<int>(std::lround(stage()->frameRate())))
+                 : static_cast<int>(rt::Stage::DEFAULT_FRAME_RATE);
 }
 
 void HairEngine::playStrandAnimation(rt::MovieClip& clip, const char* label) {
@@ -48,7 +49,8 @@ void HairEngine::playStrandAnimation(rt::MovieClip& clip, const char* label) {
     clip.gotoAndPlay(label);
     return;
   }
-  if (!_reportedMissingLabel) rt::trace("HairEngine:", clip.className(), "has no frame label", label, "- animation skipped");
+  if (!_reportedMissingLabel)
+    rt::trace("HairEngine:", clip.className(), "has no frame label", label, "- animation skipped");
   _reportedMissingLabel = true;
 }
 

@@ -12,7 +12,9 @@ namespace {
 constexpr int RIBBON_MOOD_STEP = 20;  // ticks of mood distance a placed ribbon is worth
 constexpr double CELEBRATION_SECONDS = 2;
 constexpr uint32_t CONFETTI_SEED = 0x5A1017;
-double ticksPerSecond(const rt::DisplayObject& o) { return o.stage() ? o.stage()->frameRate() : rt::Stage::DEFAULT_FRAME_RATE; }
+double ticksPerSecond(const rt::DisplayObject& o) {
+  return o.stage() ? o.stage()->frameRate() : rt::Stage::DEFAULT_FRAME_RATE;
+}
 }  // namespace
 
 void HairEngine::setMood(const std::vector<std::string>& moods, bool forced) {
@@ -36,8 +38,8 @@ void HairEngine::resetMoodDistance(double seconds) {
   const double f = ticksPerSecond(*this);
   if (seconds == 0) {
     double r = rt::Random::next();
-    _moodDistance = rt::toInt(
-        f * (std::floor(r * (_t->MOOD_MAX_FREQUENCY - _t->MOOD_MIN_FREQUENCY)) + _t->MOOD_MIN_FREQUENCY));
+    _moodDistance =
+        rt::toInt(f * (std::floor(r * (_t->MOOD_MAX_FREQUENCY - _t->MOOD_MIN_FREQUENCY)) + _t->MOOD_MIN_FREQUENCY));
   } else {
     _moodDistance = rt::toInt(f * seconds);
   }
@@ -82,6 +84,6 @@ void HairEngine::celebrate() {
   const rt::Stage* s = stage();
   if (!rootMC || !s) return;
   const rt::Rect area{0, 0, double(s->stageWidth()), double(s->stageHeight())};
-  rootMC->addChild(std::make_shared<rt::ConfettiBurst>(
-      area, rt::toInt(ticksPerSecond(*this) * CELEBRATION_SECONDS), CONFETTI_SEED + uint32_t(_clientId)));
+  rootMC->addChild(std::make_shared<rt::ConfettiBurst>(area, rt::toInt(ticksPerSecond(*this) * CELEBRATION_SECONDS),
+                                                       CONFETTI_SEED + uint32_t(_clientId)));
 }

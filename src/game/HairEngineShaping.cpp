@@ -11,9 +11,9 @@
 namespace {
 
 constexpr double COMB_SQUARE = 10, GROWER_SQUARE = 20, STYLER_SQUARE = 2;  // half-sides, px
-constexpr double COMB_MIN_MOVE = 10;     // px the pointer must move to give the comb a direction
+constexpr double COMB_MIN_MOVE = 10;       // px the pointer must move to give the comb a direction
 constexpr double COMB_KEEP_DIRECTION = 3;  // degrees within which a strand keeps its picture side
-constexpr double STYLER_CHANCE = 7;      // a strand changes when r × 10 is above this
+constexpr double STYLER_CHANCE = 7;        // a strand changes when r × 10 is above this
 
 void pointAlong(HairObject& h, double length) {
   h._endPoint = Geometry::getPolarPoint(h._startPoint, length, h._rotation);
@@ -65,8 +65,10 @@ void HairEngine::useComb(rt::Event&) {
     if (!Geometry::lineIntersectsSquare(h->_startPoint, h->_endPoint, _mousePoint, COMB_SQUARE)) continue;
     const double diff = Geometry::getAnglesDiff(h->_rotation, _combRotation);
     const int s = diff > 0 ? -1 : 1;  // a strand clockwise of the stroke turns back anticlockwise
-    if (std::abs(diff) > limit) h->_rotation += s * limit;
-    else h->_rotation = _combRotation;
+    if (std::abs(diff) > limit)
+      h->_rotation += s * limit;
+    else
+      h->_rotation = _combRotation;
     if (std::abs(diff) > COMB_KEEP_DIRECTION) h->_direction = s == 1 ? "left" : "right";
     h->updateClipShape();
     h->_rotation = std::fmod(h->_rotation, 360.0);
@@ -126,7 +128,8 @@ void HairEngine::initGrower() {
   _hairsGrowSpeeds.assign(static_cast<size_t>(ids), 0);
   const double third = _t->HAIR_REGROW_SPEED / 3;
   for (const auto& h : _hairsData)
-    if (h->_id >= 0) _hairsGrowSpeeds[h->_id] = static_cast<int>(std::floor(third * 2 * rt::Random::next() + third + 0.5));
+    if (h->_id >= 0)
+      _hairsGrowSpeeds[h->_id] = static_cast<int>(std::floor(third * 2 * rt::Random::next() + third + 0.5));
   _soundDelayCounter = 0;
   addEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::useGrower);
 }
@@ -144,8 +147,10 @@ void HairEngine::useGrower(rt::Event&) {
     const double length = h->_length + counter;
     if (length > _t->MAX_HAIR_LENGTH) continue;
     // A growing strand droops a degree per step towards straight down.
-    if (h->_rotation > -90 && h->_rotation < 90) h->_rotation += 1;
-    else h->_rotation -= 1;
+    if (h->_rotation > -90 && h->_rotation < 90)
+      h->_rotation += 1;
+    else
+      h->_rotation -= 1;
     h->_length = length;
     pointAlong(*h, length);
     changed.push_back(h);

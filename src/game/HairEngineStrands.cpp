@@ -1,9 +1,8 @@
-#include "game/HairEngine.h"
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
+#include "game/HairEngine.h"
 #include "kit/utils/Geometry.h"
 
 namespace {
@@ -49,8 +48,10 @@ void HairEngine::initHairs() {
     h->_clip->setPosition(h->_startPoint.x, h->_startPoint.y);
     hairs->addChild(h->_clip);
     if (!row._style.empty()) h->_style = row._style;
-    if (row._direction) h->_direction = *row._direction;
-    else h->_direction = (h->_rotation > -90 && h->_rotation < 90) ? "left" : "right";
+    if (row._direction)
+      h->_direction = *row._direction;
+    else
+      h->_direction = (h->_rotation > -90 && h->_rotation < 90) ? "left" : "right";
     h->updateClipShape();
     // Root and base pictures point from the root towards the head's centre.
     double towardsCentre = Geometry::getLineAngle(h->_startPoint, {0, 0});

@@ -11,8 +11,8 @@
 #include "kit/components/Button.h"
 #include "kit/components/Console.h"
 #include "kit/components/Credits.h"
-#include "kit/components/Preloader.h"
 #include "kit/components/Logo.h"
+#include "kit/components/Preloader.h"
 #include "kit/components/Score.h"
 #include "kit/components/Tooltip.h"
 #include "kit/components/Window.h"
@@ -42,7 +42,6 @@ std::shared_ptr<ButtonOptions> buttonAt(std::string label, double x, double y, s
   return o;
 }
 
-
 // The game's book with a small demo list of achievements, since this game has none.
 class DemoBook : public LanguageBook {
  public:
@@ -69,10 +68,10 @@ const std::vector<std::string>& KitGallery::pages() {
 
 std::shared_ptr<KitGallery> KitGallery::make(const std::string& page, const std::optional<std::string>& portalURL,
                                              const std::optional<std::string>& adURL) {
-  if (std::find(pages().begin(), pages().end(), page) == pages().end()) throw std::invalid_argument("no gallery page named '" + page + "'");
+  if (std::find(pages().begin(), pages().end(), page) == pages().end())
+    throw std::invalid_argument("no gallery page named '" + page + "'");
   // The kit's own file is enough, and needs none of the game's classes registered.
-  if (!rt::symbols().has("GameSettings_EmbedButtonAssets"))
-    rt::loadSvgFile(rt::defaultArtDir() + "/kit.svg");
+  if (!rt::symbols().has("GameSettings_EmbedButtonAssets")) rt::loadSvgFile(rt::defaultArtDir() + "/kit.svg");
   auto g = std::make_shared<KitGallery>();
   g->setClassName("KitGallery");
   if (page == "records") {
@@ -83,12 +82,18 @@ std::shared_ptr<KitGallery> KitGallery::make(const std::string& page, const std:
   }
   if (portalURL) g->_ozzleAPI->_settings->_parentURL = *portalURL;
   g->addChild(g->_ozzleAPI);
-  if (page == "records") g->buildRecords();
-  else if (page == "tooltip") g->buildTooltip();
-  else if (page == "credits") g->buildCredits();
-  else if (page == "ad") g->buildAd(adURL);
-  else if (page == "preloader") g->buildPreloader(adURL);
-  else g->build();
+  if (page == "records")
+    g->buildRecords();
+  else if (page == "tooltip")
+    g->buildTooltip();
+  else if (page == "credits")
+    g->buildCredits();
+  else if (page == "ad")
+    g->buildAd(adURL);
+  else if (page == "preloader")
+    g->buildPreloader(adURL);
+  else
+    g->build();
   return g;
 }
 
@@ -206,7 +211,8 @@ void KitGallery::buildRecords() {
   auto root = [this]() -> rt::DisplayObject& { return *this; };
   caption("achievements of a demo book of three", 24, 118);
   for (int id = 0; id < 3; ++id)
-    action("Give achievement " + std::to_string(id), 138 + 42.0 * id, [this, id] { OzzleAPI::giveAchievement(*this, id); });
+    action("Give achievement " + std::to_string(id), 138 + 42.0 * id,
+           [this, id] { OzzleAPI::giveAchievement(*this, id); });
   action("Notification", 264, [this] {
     auto o = std::make_shared<AchievementOptions>();
     o->_type = "notification";
@@ -276,15 +282,16 @@ void KitGallery::buildRecords() {
 void KitGallery::showRecordsStatus() {
   std::string unlocked;
   for (unsigned id = 0; id < 3; ++id)
-    unlocked += std::string(id ? ", " : "") + std::to_string(id) + (OzzleAPI::isAchievementUnlocked(*this, id) ? " yes" : " no");
+    unlocked += std::string(id ? ", " : "") + std::to_string(id) +
+                (OzzleAPI::isAchievementUnlocked(*this, id) ? " yes" : " no");
   std::string folder;
   try {
     folder = rt::RecordStore::defaultFolder().string();
   } catch (const rt::StoreError& e) {
     folder = e.what();
   }
-  const std::string text = "Unlocked: " + unlocked + "\nStore: " + folder + "\nPortal: " +
-                           _ozzleAPI->_settings->_parentURL.value_or("(none)");
+  const std::string text = "Unlocked: " + unlocked + "\nStore: " + folder +
+                           "\nPortal: " + _ozzleAPI->_settings->_parentURL.value_or("(none)");
   if (_status->text() != text) _status->setText(text);
 }
 
@@ -304,18 +311,21 @@ void KitGallery::buildTooltip() {
   const std::string skin = "Kit_TooltipAssets";
   caption("at a point: its top-left corner at (40, 150)", 24, 52);
   OzzleAPI::addButton(*this, buttonAt("SCISSORS", 40, 196, 140, std::nullopt, "left"));
-  OzzleAPI::showTooltip(*this, std::make_shared<TooltipOptions>(TooltipOptions{
-                                   ._body = "<b>Scissors</b>: cut along the line you draw", ._x = 40, ._y = 150, ._assets = skin}));
+  OzzleAPI::showTooltip(
+      *this, std::make_shared<TooltipOptions>(TooltipOptions{
+                 ._body = "<b>Scissors</b>: cut along the line you draw", ._x = 40, ._y = 150, ._assets = skin}));
   caption("two lines, HTML-styled", 24, 262);
-  OzzleAPI::showTooltip(*this, std::make_shared<TooltipOptions>(TooltipOptions{
-                                   ._body = "<font color=\"#D9577F\"><b>Dye</b></font> the strands you spray<br>24 colours",
-                                   ._x = 40,
-                                   ._y = 290,
-                                   ._assets = skin}));
+  OzzleAPI::showTooltip(*this,
+                        std::make_shared<TooltipOptions>(TooltipOptions{
+                            ._body = "<font color=\"#D9577F\"><b>Dye</b></font> the strands you spray<br>24 colours",
+                            ._x = 40,
+                            ._y = 290,
+                            ._assets = skin}));
   caption("following the pointer (bottom-left corner)", 372, 52, 330);
   caption("move the pointer over this half", 372, 72, 330);
-  OzzleAPI::showTooltip(*this, std::make_shared<TooltipOptions>(TooltipOptions{
-                                   ._body = "I follow the pointer", ._x = 470, ._y = 300, ._followMouse = true, ._assets = skin}));
+  OzzleAPI::showTooltip(
+      *this, std::make_shared<TooltipOptions>(TooltipOptions{
+                 ._body = "I follow the pointer", ._x = 470, ._y = 300, ._followMouse = true, ._assets = skin}));
 }
 
 void KitGallery::buildCredits() {
@@ -374,9 +384,12 @@ void KitGallery::showAdStatus() {
   auto host = HostUtils::getHostName(*this);
   std::string text = "Definition: " + _ad->_adURL.value_or(_ozzleAPI->_settings->_preloaderAd.value_or("(none)")) +
                      "\nHost: " + host.value_or("(not on the stage)") + "\n";
-  if (_ad->_noAdSent) text += "NO_AD: the panel shows nothing";
-  else if (_ad->_definition) text += "Showing the definition" + std::string(_ad->_border ? ", with its border" : "");
-  else text += "Loading...";
+  if (_ad->_noAdSent)
+    text += "NO_AD: the panel shows nothing";
+  else if (_ad->_definition)
+    text += "Showing the definition" + std::string(_ad->_border ? ", with its border" : "");
+  else
+    text += "Loading...";
   if (_status->text() != text) _status->setText(text);
 }
 

@@ -1,5 +1,7 @@
 #include "game/Main.h"
 
+#include <cmath>
+
 #include "BuildSettings.h"
 #include "game/GameFacade.h"
 #include "game/HairEngine.h"
@@ -12,8 +14,6 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 
-#include <cmath>
-
 namespace {
 
 // The frames of the root's timeline whose entry actions move the game between screens.
@@ -22,7 +22,7 @@ constexpr int FRAME_PRELOAD = 10, FRAME_SPLASH = 29, FRAME_MENU_A = 35, FRAME_ME
 
 // The engine's children that a saved or printed picture leaves out, in this order. The
 // hairstyle editor's small console is left out too: it is a tool of ours, not of the look.
-const char* const OUTPUT_HIDDEN[] = {"_toolCursor", "_nextBtn",       "_backBtn",      "_undoBtn",       "_exitBtn",
+const char* const OUTPUT_HIDDEN[] = {"_toolCursor", "_nextBtn",      "_backBtn",      "_undoBtn",      "_exitBtn",
                                      "logoQV",      "_btnContainer", "showSavePrint", "_editorConsole"};
 
 // A hovered client on the menu hops once: frames of the hop and its height in pixels.

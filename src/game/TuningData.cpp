@@ -94,8 +94,8 @@ std::vector<StyleRowTexts> TuningData::getClipStyle(const rt::DisplayObjectConta
 StyleRowTexts TuningData::strandRow(const StrandStyle& s) const {
   auto it = std::find(HAIR_COLORS.begin(), HAIR_COLORS.end(), s._color);
   long dye = it == HAIR_COLORS.end() ? -1 : static_cast<long>(it - HAIR_COLORS.begin());
-  return {fixed2(s._startPoint.x), fixed2(s._startPoint.y), fixed2(s._endPoint.x), fixed2(s._endPoint.y),
-          "'" + s._style + "'", "'" + s._direction + "'", std::to_string(dye)};
+  return {fixed2(s._startPoint.x), fixed2(s._startPoint.y),  fixed2(s._endPoint.x), fixed2(s._endPoint.y),
+          "'" + s._style + "'",    "'" + s._direction + "'", std::to_string(dye)};
 }
 
 std::string TuningData::editorLine(const std::vector<StyleRowTexts>& rows) {
@@ -112,7 +112,8 @@ std::string TuningData::editorLine(const std::vector<StyleRowTexts>& rows) {
 
 namespace {
 std::string unquoted(std::string s) {
-  if (s.size() >= 2 && (s.front() == '\'' || s.front() == '"') && s.back() == s.front()) return s.substr(1, s.size() - 2);
+  if (s.size() >= 2 && (s.front() == '\'' || s.front() == '"') && s.back() == s.front())
+    return s.substr(1, s.size() - 2);
   return s;
 }
 

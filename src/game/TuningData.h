@@ -44,8 +44,8 @@ class TuningData {
   double COMB_POWER_LIMIT = 20;  // degrees per tick
   std::vector<std::string> SPARK_COLORS;
 
-  double MIN_HAIR_LENGTH = 0;    // px
-  double MAX_HAIR_LENGTH = 0;    // px
+  double MIN_HAIR_LENGTH = 0;  // px
+  double MAX_HAIR_LENGTH = 0;  // px
   double HAIR_REGROW_SPEED = 0;
   std::string INITIAL_HAIR_COLOR;
   std::string INITIAL_MOOD;

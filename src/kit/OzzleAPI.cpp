@@ -79,8 +79,10 @@ void OzzleAPI::handleAnalytics(const std::string& kind, const std::optional<std:
     _sentReports.push_back({_analyticsProvider, kind, std::move(page)});
   };
   if (_analyticsProvider == "mochi") {
-    if (kind == "startplay" || kind == "endplay") send("");
-    else if (kind == "event") send(name.value_or(""));
+    if (kind == "startplay" || kind == "endplay")
+      send("");
+    else if (kind == "event")
+      send(name.value_or(""));
   } else if (_analyticsProvider == "google") {
     if (kind == "init") {
       _googleTrackerMade = true;
@@ -151,7 +153,8 @@ void OzzleAPI::trackAnalyticsEvent(rt::DisplayObject& root, const std::string& k
   Tracker::trackEvent(root, kind, name);
 }
 
-std::shared_ptr<Button> OzzleAPI::addButton(rt::DisplayObjectContainer& parent, std::shared_ptr<ButtonOptions> options) {
+std::shared_ptr<Button> OzzleAPI::addButton(rt::DisplayObjectContainer& parent,
+                                            std::shared_ptr<ButtonOptions> options) {
   auto button = std::make_shared<Button>(std::move(options));
   parent.addChild(button);
   return button;
@@ -163,7 +166,8 @@ std::shared_ptr<Logo> OzzleAPI::addLogo(rt::DisplayObjectContainer& parent, std:
   return logo;
 }
 
-std::shared_ptr<Window> OzzleAPI::addWindow(rt::DisplayObjectContainer& parent, std::shared_ptr<WindowOptions> options) {
+std::shared_ptr<Window> OzzleAPI::addWindow(rt::DisplayObjectContainer& parent,
+                                            std::shared_ptr<WindowOptions> options) {
   auto window = std::make_shared<Window>(std::move(options));
   parent.addChild(window);
   return window;
@@ -246,7 +250,8 @@ void OzzleAPI::hideTooltip(rt::DisplayObject& root) {
   if (auto* tooltip = dynamic_cast<Tooltip*>(api->_tooltip.get())) tooltip->closeWindow();
 }
 
-std::shared_ptr<Score> OzzleAPI::submitScore(rt::DisplayObjectContainer& parent, std::shared_ptr<ScoreOptions> options) {
+std::shared_ptr<Score> OzzleAPI::submitScore(rt::DisplayObjectContainer& parent,
+                                             std::shared_ptr<ScoreOptions> options) {
   auto score = std::make_shared<Score>(std::move(options));
   parent.addChild(score);
   return score;

@@ -57,7 +57,8 @@ class OzzleAPI : public rt::MovieClip {
 
   // Static entry points; `root` is the root clip holding `_ozzleAPI`.
   /// Plays a sound; logs "Error playing sound: ID" and returns null on any failure.
-  static std::shared_ptr<rt::SoundChannel> playSound(rt::DisplayObject& root, const std::shared_ptr<SoundOptions>& options);
+  static std::shared_ptr<rt::SoundChannel> playSound(rt::DisplayObject& root,
+                                                     const std::shared_ptr<SoundOptions>& options);
   static void stopSound(rt::DisplayObject& root, const SoundOptions& options);
   static void toggleSound(rt::DisplayObject& root);
   /// Reports a click on a promotional control (leads nowhere in this edition).
@@ -98,7 +99,8 @@ class OzzleAPI : public rt::MovieClip {
   static std::shared_ptr<Credits> addCredits(rt::DisplayObjectContainer& parent);
   /// Builds a tooltip from `options` (kept; it receives its size), keeps it in `_tooltip`
   /// and adds it to `root`.
-  static std::shared_ptr<Tooltip> showTooltip(rt::DisplayObjectContainer& root, std::shared_ptr<TooltipOptions> options);
+  static std::shared_ptr<Tooltip> showTooltip(rt::DisplayObjectContainer& root,
+                                              std::shared_ptr<TooltipOptions> options);
   /// Closes the tooltip shown last, if any.
   static void hideTooltip(rt::DisplayObject& root);
 

@@ -57,7 +57,9 @@ AneGlobal::~AneGlobal() {
     if (o && o->parent()) o->parent()->removeChild(o);
 }
 
-const char* AneGlobal::defaultAdmobId(bool android) { return android ? SNIP_ADMOB_TEST_ID_ANDROID : SNIP_ADMOB_TEST_ID_IOS; }
+const char* AneGlobal::defaultAdmobId(bool android) {
+  return android ? SNIP_ADMOB_TEST_ID_ANDROID : SNIP_ADMOB_TEST_ID_IOS;
+}
 
 void AneGlobal::registerStage(const std::shared_ptr<rt::Stage>& stage) { _stage = stage; }
 
@@ -230,9 +232,10 @@ void AneGlobal::setUpIAd() {
   }
   log("iAd is ready.");
   _iAdReady = true;
-  static constexpr const char* IAD_EVENTS[] = {"bannerActionBegin", "bannerActionFinished", "bannerLoaded",
-                                               "bannerFailed", "interstitialActionBegin", "interstitialActionFinished",
-                                               "interstitialLoaded", "interstitialUnloaded", "interstitialFailed"};
+  static constexpr const char* IAD_EVENTS[] = {
+      "bannerActionBegin",  "bannerActionFinished",    "bannerLoaded",
+      "bannerFailed",       "interstitialActionBegin", "interstitialActionFinished",
+      "interstitialLoaded", "interstitialUnloaded",    "interstitialFailed"};
   for (const char* type : IAD_EVENTS)
     iad.addEventListener(type, rt::ListenerKey{this, type}, [this, type = std::string(type)](rt::Event& e) {
       const std::map<std::string, std::string> texts = {
@@ -302,7 +305,8 @@ void AneGlobal::PlacePlayAd(const std::string& x, const std::string& y, const st
                                                                    {"modalDismissed", "modal dismissed."},
                                                                    {"modalPresented", "modal shown!"}};
   for (auto [type, text] : EVENTS)
-    net.addEventListener(type, rt::ListenerKey{this, type}, [this, text = std::string(text)](rt::Event&) { log(text); });
+    net.addEventListener(type, rt::ListenerKey{this, type},
+                         [this, text = std::string(text)](rt::Event&) { log(text); });
   log("ready.");
   auto mapped = [](const std::string& s) {
     if (s == "center") return std::string("CENTER");
@@ -426,10 +430,14 @@ void AneGlobal::setFullScreen() {
 void AneGlobal::setStageQuality(const std::string& quality) {
   auto stage = getStage();
   if (!stage) return;
-  if (quality == "low") stage->setQuality(rt::StageQuality::Low);
-  else if (quality == "medium") stage->setQuality(rt::StageQuality::Medium);
-  else if (quality == "high") stage->setQuality(rt::StageQuality::High);
-  else if (quality == "best") stage->setQuality(rt::StageQuality::Best);
+  if (quality == "low")
+    stage->setQuality(rt::StageQuality::Low);
+  else if (quality == "medium")
+    stage->setQuality(rt::StageQuality::Medium);
+  else if (quality == "high")
+    stage->setQuality(rt::StageQuality::High);
+  else if (quality == "best")
+    stage->setQuality(rt::StageQuality::Best);
 }
 
 void AneGlobal::quJuchi() { setStageQuality("medium"); }

@@ -107,7 +107,8 @@ TEST(HairEngine, ScissorsCutNearTheRootLeavesTheMinimumLength) {
     w.pick("scissors");
     // A short stroke across the strand 10 px from its root.
     rt::Point at = Geometry::getPolarPoint(h->_startPoint, 10, h->_rotation);
-    rt::Point a = Geometry::getPolarPoint(at, 30, h->_rotation + 90), b = Geometry::getPolarPoint(at, 30, h->_rotation - 90);
+    rt::Point a = Geometry::getPolarPoint(at, 30, h->_rotation + 90),
+              b = Geometry::getPolarPoint(at, 30, h->_rotation - 90);
     w.stroke({w.stageOf(a), w.stageOf(b)});
     EXPECT_NEAR(h->_length, e.tuning().MIN_HAIR_LENGTH, 1e-6) << client;
   }
@@ -122,7 +123,8 @@ TEST(HairEngine, TrimmerShavesToTheRootAndAStrokeThatCutsNothingLeavesNoSnapshot
   EXPECT_EQ(e.undoBuffer().size(), 0u);
   auto h = e.hairsData().front();
   rt::Point at = Geometry::getPolarPoint(h->_startPoint, 5, h->_rotation);
-  rt::Point a = Geometry::getPolarPoint(at, 30, h->_rotation + 90), b = Geometry::getPolarPoint(at, 30, h->_rotation - 90);
+  rt::Point a = Geometry::getPolarPoint(at, 30, h->_rotation + 90),
+            b = Geometry::getPolarPoint(at, 30, h->_rotation - 90);
   w.stroke({w.stageOf(a), w.stageOf(b)});
   EXPECT_EQ(h->_length, 0);
   EXPECT_FALSE(h->_hairBaseClip->visible());

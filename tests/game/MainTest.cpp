@@ -5,13 +5,13 @@
 #include "kit/components/Button.h"
 #include "kit/components/Console.h"
 #include "kit/components/Window.h"
-#include "runtime/display/ConfettiBurst.h"
 #include "mobile/AneGlobal.h"
 #include "mobile/android/NE.h"
 #include "runtime/device/Device.h"
+#include "runtime/display/ConfettiBurst.h"
 #include "runtime/display/Runtime.h"
-#include "runtime/media/Sound.h"
 #include "runtime/display/TextField.h"
+#include "runtime/media/Sound.h"
 #include "runtime/render/BitmapDraw.h"
 
 namespace {
@@ -127,13 +127,15 @@ TEST(Main, OutputHooksLayTheWatermarkAndHideTheControls) {
     ASSERT_TRUE(mark);
     EXPECT_EQ(engine->getChildIndex(mark.get()), engine->numChildren() - 1);
     EXPECT_EQ(mark->child<rt::MovieClip>("_inside")->currentLabel(), std::string(language) == "ro" ? "ro" : "");
-    for (const char* name : {"_toolCursor", "_backBtn", "_exitBtn", "logoQV", "_btnContainer", "showSavePrint", "_editorConsole"}) {
+    for (const char* name :
+         {"_toolCursor", "_backBtn", "_exitBtn", "logoQV", "_btnContainer", "showSavePrint", "_editorConsole"}) {
       ASSERT_TRUE(engine->getChildByName(name)) << name;
       EXPECT_FALSE(engine->getChildByName(name)->visible()) << name;
     }
     g.root->onEndOutput();
     EXPECT_FALSE(engine->getChildByName("_watermark"));
-    for (const char* name : {"_toolCursor", "_backBtn", "_exitBtn", "logoQV", "_btnContainer", "showSavePrint", "_editorConsole"})
+    for (const char* name :
+         {"_toolCursor", "_backBtn", "_exitBtn", "logoQV", "_btnContainer", "showSavePrint", "_editorConsole"})
       EXPECT_TRUE(engine->getChildByName(name)->visible()) << name;
   }
 }

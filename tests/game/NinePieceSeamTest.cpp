@@ -18,7 +18,8 @@ namespace {
 
 /// Brightness of a device pixel of an ARGB32 surface.
 int brightness(cairo_surface_t* s, int x, int y) {
-  const unsigned char* row = cairo_image_surface_get_data(s) + static_cast<size_t>(y) * cairo_image_surface_get_stride(s);
+  const unsigned char* row =
+      cairo_image_surface_get_data(s) + static_cast<size_t>(y) * cairo_image_surface_get_stride(s);
   const uint32_t px = reinterpret_cast<const uint32_t*>(row)[x];
   return static_cast<int>(((px >> 16) & 0xFF) + ((px >> 8) & 0xFF) + (px & 0xFF));
 }

@@ -20,9 +20,12 @@ TEST(Book, TellingTextsPerLanguage) {
     const char* key;
     const char* text;
   } cases[] = {
-      {"ro", "_clientName1", "Sofia"},      {"en", "_clientName1", "Sophie"},
-      {"de", "_clientName1", "Sophie"},     {"it", "_clientName2", "Pug"},
-      {"it", "_play", "GIOCA >"},           {"fr", "_success", "SUCCÈS "},
+      {"ro", "_clientName1", "Sofia"},
+      {"en", "_clientName1", "Sophie"},
+      {"de", "_clientName1", "Sophie"},
+      {"it", "_clientName2", "Pug"},
+      {"it", "_play", "GIOCA >"},
+      {"fr", "_success", "SUCCÈS "},
       {"de", "_recordingScore", "RECORDING SCORE"},
       {"ro", "IOErrorMessage", "An unexpected IO Error has been encountered."},
       {"es", "_pauseQuitAskMessage", "El juego está en pausa.\n¿De verdad quiere dejar de fumar?"},

@@ -56,9 +56,8 @@ class DecorTest : public ToolsTest {
   }
   /// A point where at least `n` strands cross, at least `apart` px from `avoid`.
   rt::Point crossingPoint(size_t n, const rt::Point& avoid = {1e6, 1e6}, double apart = 0) const {
-    return findPoint([&](const rt::Point& p) {
-      return crossing(p).size() >= n && Geometry::pointDistance(p, avoid) >= apart;
-    });
+    return findPoint(
+        [&](const rt::Point& p) { return crossing(p).size() >= n && Geometry::pointDistance(p, avoid) >= apart; });
   }
   bool onClient(const rt::Point& head) const {
     rt::Point s = toStage(head);
@@ -91,8 +90,10 @@ TEST_F(DecorTest, DyeReachesAboutTwoInTenStrandsPerTickInASprayOfItsColour) {
   for (int t = 0; t < F; ++t) {
     int undyed = 0;
     for (const auto& h : under) undyed += h->_color != dye;
-    if (t == 0) press(at);
-    else ticks();
+    if (t == 0)
+      press(at);
+    else
+      ticks();
     int now = 0;
     for (const auto& h : under) now += h->_color != dye;
     dyed += undyed - now;
@@ -173,7 +174,8 @@ TEST_F(DecorTest, MissedRibbonsSlideOnTheClientOrDropSpeedingUpUntilGone) {
   pick("ribbons");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
-    const rt::Point at = findPoint([&](const rt::Point& p) { return crossing(p).empty() && onClient(p) == c.onClient; });
+    const rt::Point at =
+        findPoint([&](const rt::Point& p) { return crossing(p).empty() && onClient(p) == c.onClient; });
     auto container = layer("_ribbonsContainer");
     int before = container->numChildren();
     press(at);
@@ -217,7 +219,8 @@ TEST_F(DecorTest, StuckRibbonsComeOffUnderOtherToolsAndWhenTheirStrandIsRedrawn)
     ticks(10);
     release();
     if (c.scene == 1) engine->gotoNextScene();
-    bool off = std::find(engine->ribbonsData().begin(), engine->ribbonsData().end(), hit) == engine->ribbonsData().end();
+    bool off =
+        std::find(engine->ribbonsData().begin(), engine->ribbonsData().end(), hit) == engine->ribbonsData().end();
     EXPECT_EQ(off, c.knocksOff);
     EXPECT_EQ(other->_hairId.has_value(), true);
     if (c.knocksOff) {
@@ -244,7 +247,8 @@ TEST_F(DecorTest, SceneTwoMasksBothDrawLayersWithTheHairAloneAndSceneOneDropsThe
   auto temp = layer("_drawContainerTemp");
   auto inside = draw->child<rt::DisplayObjectContainer>("_inside");
   engine->gotoNextScene();
-  ASSERT_TRUE(HairEngineTestAccess(*engine).drawFx() && HairEngineTestAccess(*engine).drawFxData() && HairEngineTestAccess(*engine).hairMask());
+  ASSERT_TRUE(HairEngineTestAccess(*engine).drawFx() && HairEngineTestAccess(*engine).drawFxData() &&
+              HairEngineTestAccess(*engine).hairMask());
   EXPECT_EQ(HairEngineTestAccess(*engine).drawFx()->parentRaw(), inside.get());
   EXPECT_EQ(HairEngineTestAccess(*engine).drawFxData()->width(), 720);
   EXPECT_EQ(HairEngineTestAccess(*engine).drawFxData()->height(), 480);
@@ -261,7 +265,8 @@ TEST_F(DecorTest, SceneTwoMasksBothDrawLayersWithTheHairAloneAndSceneOneDropsThe
   for (int i = 0; i < engine->hairsDataLength(); i += 7) {
     auto h = engine->hairsData()[i];
     if (h->_length < 40) continue;
-    strandsSeen += alphaAt(silhouette, toPixel(Geometry::getPolarPoint(h->_startPoint, h->_length / 2, h->_rotation))) > 0;
+    strandsSeen +=
+        alphaAt(silhouette, toPixel(Geometry::getPolarPoint(h->_startPoint, h->_length / 2, h->_rotation))) > 0;
   }
   EXPECT_GE(strandsSeen, 8);
   const rt::Point bare = findPoint([&](const rt::Point& p) {
@@ -273,7 +278,8 @@ TEST_F(DecorTest, SceneTwoMasksBothDrawLayersWithTheHairAloneAndSceneOneDropsThe
   EXPECT_EQ(alphaAt(silhouette, toPixel(bare)), 0);
 
   engine->gotoPrevScene();
-  EXPECT_FALSE(HairEngineTestAccess(*engine).drawFx() || HairEngineTestAccess(*engine).drawFxData() || HairEngineTestAccess(*engine).hairMask());
+  EXPECT_FALSE(HairEngineTestAccess(*engine).drawFx() || HairEngineTestAccess(*engine).drawFxData() ||
+               HairEngineTestAccess(*engine).hairMask());
   EXPECT_EQ(draw->mask(), nullptr);
   EXPECT_EQ(temp->mask(), nullptr);
   for (const auto& kid : inside->children()) EXPECT_FALSE(std::dynamic_pointer_cast<rt::Bitmap>(kid));
@@ -325,7 +331,9 @@ TEST_F(DecorTest, SparklerStampsAtLeastFifteenApartAndBakesThemAtTheRelease) {
   EXPECT_EQ(temp->numChildren(), 0);
   for (const auto& [p, alpha] : placed) {
     if (alpha > 0.2) {
-      EXPECT_GT(alphaAt(*HairEngineTestAccess(*engine).drawFxData(), layer("_drawContainer")->globalToLocal(temp->localToGlobal(p))), 0);
+      EXPECT_GT(alphaAt(*HairEngineTestAccess(*engine).drawFxData(),
+                        layer("_drawContainer")->globalToLocal(temp->localToGlobal(p))),
+                0);
     }
   }
   // The stroke that added sparkle gets a pleased reaction.
@@ -388,7 +396,8 @@ TEST(EffectsArtwork, TintedParticlesAreGreysAndStampsHaveSeveralPictures) {
   for (const char* id : {"SprayFxClip", "SparkleFxClip", "fxMist"}) {
     std::string text = block(id);
     for (std::sregex_iterator it(text.begin(), text.end(), colour), end; it != end; ++it) {
-      int r = std::stoi((*it)[1], nullptr, 16), g = std::stoi((*it)[2], nullptr, 16), b = std::stoi((*it)[3], nullptr, 16);
+      int r = std::stoi((*it)[1], nullptr, 16), g = std::stoi((*it)[2], nullptr, 16),
+          b = std::stoi((*it)[3], nullptr, 16);
       EXPECT_TRUE(r == g && g == b && r <= 0x50) << id << " uses " << it->str();
     }
   }

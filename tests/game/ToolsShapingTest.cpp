@@ -97,9 +97,12 @@ TEST_F(CombTest, RepeatingSoundComesTwoTicksAfterTheFirstChangeThenEveryFPlusTwo
     int changedAt = -2;
     std::vector<int> soundTicks;
     for (int t = -1; t < 75; ++t) {  // the press is tick -1
-      if (t == -1) press(offset(end, -12, 0.5));
-      else if (t == 0) moveTo(end);
-      else ticks();
+      if (t == -1)
+        press(offset(end, -12, 0.5));
+      else if (t == 0)
+        moveTo(end);
+      else
+        ticks();
       if (changedAt == -2 && HairEngineTestAccess(*engine).hairHasChanged()) changedAt = t;
       if (takeSounds()[c.sound] > 0) soundTicks.push_back(t);
     }
@@ -188,7 +191,8 @@ TEST_F(GrowerTest, GrowsByEachStrandsOwnCounterAndNeverPastTheMaximum) {
 
   for (int t = 0; t < 25; ++t) {
     ticks();
-    for (const auto& h : engine->hairsData()) EXPECT_LE(h->_length, std::max(max, length0.count(h->_id) ? length0[h->_id] : max));
+    for (const auto& h : engine->hairsData())
+      EXPECT_LE(h->_length, std::max(max, length0.count(h->_id) ? length0[h->_id] : max));
   }
   std::vector<int> order1;
   for (const auto& h : engine->hairsData()) order1.push_back(h->_id);
@@ -302,8 +306,10 @@ TEST_F(StylerTest, TheMixerHasAChannelForEverySoundOfALongStrokeOfTheBusiestTool
     auto count = [&] {
       for (const std::string& id : rt::sounds().startedIds()) {
         const double length = rt::sounds().create(id)->lengthMs();
-        if (id.find("_loop") != std::string::npos || id == "s_music") loops.insert(id);
-        else endsAt.push_back(tick + length / msPerTick);
+        if (id.find("_loop") != std::string::npos || id == "s_music")
+          loops.insert(id);
+        else
+          endsAt.push_back(tick + length / msPerTick);
       }
       rt::sounds().forgetStartedChannels();
       std::erase_if(endsAt, [&](double end) { return end <= tick; });

@@ -1,5 +1,3 @@
-#include "game/TuningData.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <map>
 #include <regex>
 
+#include "game/TuningData.h"
 #include "kit/utils/Geometry.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Trace.h"
@@ -26,14 +25,27 @@ struct TableFigures {
 };
 
 const TableFigures TABLES[] = {
-    {1, 98, 54, 44, true, 152.1, 280.0, 130,
+    {1,
+     98,
+     54,
+     44,
+     true,
+     152.1,
+     280.0,
+     130,
      {{-81, 31, -135.72, 304.58, "", "right", 22},
       {80.25, 31, 103.96, 309.99, "", "left", 22},
       {-31.2, -28.1, -153.87, 222.49, "", "right", 1},
       {-6, -73.1, 144.99, -48.87, "", "left", 22}}},
-    {2, 84, 36, 48, false, 53.9, 112.5, 186,
-     {{10.4, 115, 19.99, 168.03, "", "left", std::nullopt},
-      {4, -74.7, 108.45, -116.48, "", "right", std::nullopt}}},
+    {2,
+     84,
+     36,
+     48,
+     false,
+     53.9,
+     112.5,
+     186,
+     {{10.4, 115, 19.99, 168.03, "", "left", std::nullopt}, {4, -74.7, 108.45, -116.48, "", "right", std::nullopt}}},
 };
 
 }  // namespace
@@ -107,10 +119,36 @@ TEST(TuningData, ConstantsOfEachClient) {
     std::vector<std::string> variations, trimmer, afterBlower, ribbonsFew, ribbonsMany;
   };
   const Case cases[] = {
-      {a, 20, 280, 20, 6, 4, 160, "F2DA91", "happy", 24, {"A", "A", "B"}, {"surprised", "sad"},
-       {"surprised", "neutral", "neutral", "neutral"}, a.MOODS_STYLE_NORMAL, a.MOODS_STYLE_GREAT},
-      {b, 15, 150, 10, 8, 6, 200, "754c1a", "neutral", 25, {"B"}, {"surprised", "smile", "happy"},
-       {"smile", "happy", "neutral", "neutral", "neutral"}, b.MOODS_STYLE_BAD, b.MOODS_STYLE_BAD},
+      {a,
+       20,
+       280,
+       20,
+       6,
+       4,
+       160,
+       "F2DA91",
+       "happy",
+       24,
+       {"A", "A", "B"},
+       {"surprised", "sad"},
+       {"surprised", "neutral", "neutral", "neutral"},
+       a.MOODS_STYLE_NORMAL,
+       a.MOODS_STYLE_GREAT},
+      {b,
+       15,
+       150,
+       10,
+       8,
+       6,
+       200,
+       "754c1a",
+       "neutral",
+       25,
+       {"B"},
+       {"surprised", "smile", "happy"},
+       {"smile", "happy", "neutral", "neutral", "neutral"},
+       b.MOODS_STYLE_BAD,
+       b.MOODS_STYLE_BAD},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("client " + std::to_string(c.t._clientId));
@@ -133,14 +171,13 @@ TEST(TuningData, ConstantsOfEachClient) {
     EXPECT_EQ(c.t.MOODS_AFTER_BLOWER, c.afterBlower);
     EXPECT_EQ(c.t.MOODS_RIBBONS_FEW, c.ribbonsFew);
     EXPECT_EQ(c.t.MOODS_RIBBONS_MANY, c.ribbonsMany);
-    EXPECT_EQ(c.t.HAIR_TOOLS, (std::vector<std::string>{"straightener", "curler", "grower", "trimmer", "scissors",
-                                                         "blower", "comb"}));
+    EXPECT_EQ(c.t.HAIR_TOOLS,
+              (std::vector<std::string>{"straightener", "curler", "grower", "trimmer", "scissors", "blower", "comb"}));
     EXPECT_EQ(c.t.HAIR_TOOLS_2, (std::vector<std::string>{"cleaner", "sparkler", "ribbons"}));
     EXPECT_EQ(c.t.DRESSUP_TOOLS, (std::vector<std::string>{"dressupPlace1", "dressupPlace2"}));
     EXPECT_EQ(c.t.MOODS_SCISSORS_COMB, (std::vector<std::string>{"surprised", "sad", "smile", "smile", "happy"}));
     EXPECT_EQ(c.t.MOODS_GROWER, (std::vector<std::string>{"surprised", "happy", "smile", "smile"}));
-    EXPECT_EQ(c.t.MOODS_COLOR,
-              (std::vector<std::string>{"surprised", "happy", "smile", "smile", "sad", "neutral"}));
+    EXPECT_EQ(c.t.MOODS_COLOR, (std::vector<std::string>{"surprised", "happy", "smile", "smile", "sad", "neutral"}));
     EXPECT_EQ(c.t.MOODS_STYLE_GREAT, (std::vector<std::string>{"smile", "happy"}));
     EXPECT_EQ(c.t.MOODS_STYLE_NORMAL, (std::vector<std::string>{"smile", "smile", "neutral"}));
     EXPECT_EQ(c.t.MOODS_STYLE_BAD, (std::vector<std::string>{"neutral", "neutral", "surprised", "sad"}));
@@ -231,8 +268,12 @@ TEST(TuningData, EditorLine) {
 TEST(TuningData, BadEditorRowsAreRefusedWithALogLine) {
   rt::setTraceToStderr(false);
   const StyleRowTexts bad[] = {
-      {"1", "2", "3"}, {"1", "2", "x", "4"}, {"1", "2", "3", "4", "''", "'left'", "2.5"},
-      {"1", "2", "3", "4", "''", "'left'", "22", "9"}, {"", "2", "3", "4"}, {"nan", "2", "3", "4"},
+      {"1", "2", "3"},
+      {"1", "2", "x", "4"},
+      {"1", "2", "3", "4", "''", "'left'", "2.5"},
+      {"1", "2", "3", "4", "''", "'left'", "22", "9"},
+      {"", "2", "3", "4"},
+      {"nan", "2", "3", "4"},
   };
   for (const auto& row : bad) {
     rt::clearTraceLog();

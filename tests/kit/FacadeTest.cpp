@@ -104,9 +104,8 @@ TEST(Facade, AnEmptyRecordReadsAsAbsentAndMissingPartsAreRefused) {
   EXPECT_FALSE(api->_book->get("_resume"));
   EXPECT_THROW(OzzleAPI(*root, nullptr, testkit::makeBook), std::invalid_argument);
   EXPECT_THROW(OzzleAPI(*root, std::make_shared<KitSettings>(), nullptr), std::invalid_argument);
-  EXPECT_THROW(OzzleAPI(*root, std::make_shared<KitSettings>(), [](const std::string&) {
-                 return std::shared_ptr<LanguageBook>();
-               }),
+  EXPECT_THROW(OzzleAPI(*root, std::make_shared<KitSettings>(),
+                        [](const std::string&) { return std::shared_ptr<LanguageBook>(); }),
                std::logic_error);
 }
 

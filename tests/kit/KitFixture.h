@@ -44,27 +44,25 @@ class TableBook : public LanguageBook {
 /// "en" and "xx" define the texts the kit shows; any other code defines none.
 inline std::shared_ptr<LanguageBook> makeBook(const std::string& code) {
   if (code == "en")
-    return std::make_shared<TableBook>(std::map<std::string, std::string>{
-        {"_gamePaused", "GAME PAUSED"},
-        {"_pauseQuitAskMessage", "Quit?"},
-        {"_resume", "RESUME"},
-        {"_quit", "QUIT"},
-        {"_playMoreGames", "MORE GAMES"},
-        {"_error", "ERROR"},
-        {"_continue", "CONTINUE"},
-        {"_saveFailedMessage", "Not saved."},
-        {"_printFailedMessage", "Not printed."}});
+    return std::make_shared<TableBook>(std::map<std::string, std::string>{{"_gamePaused", "GAME PAUSED"},
+                                                                          {"_pauseQuitAskMessage", "Quit?"},
+                                                                          {"_resume", "RESUME"},
+                                                                          {"_quit", "QUIT"},
+                                                                          {"_playMoreGames", "MORE GAMES"},
+                                                                          {"_error", "ERROR"},
+                                                                          {"_continue", "CONTINUE"},
+                                                                          {"_saveFailedMessage", "Not saved."},
+                                                                          {"_printFailedMessage", "Not printed."}});
   if (code == "xx")
-    return std::make_shared<TableBook>(std::map<std::string, std::string>{
-        {"_gamePaused", "XX PAUSE"},
-        {"_pauseQuitAskMessage", "XX?"},
-        {"_resume", "XX RESUME"},
-        {"_quit", "XX QUIT"},
-        {"_playMoreGames", "XX MORE"},
-        {"_error", "XX ERROR"},
-        {"_continue", "XX CONTINUE"},
-        {"_saveFailedMessage", "XX not saved."},
-        {"_printFailedMessage", "XX not printed."}});
+    return std::make_shared<TableBook>(std::map<std::string, std::string>{{"_gamePaused", "XX PAUSE"},
+                                                                          {"_pauseQuitAskMessage", "XX?"},
+                                                                          {"_resume", "XX RESUME"},
+                                                                          {"_quit", "XX QUIT"},
+                                                                          {"_playMoreGames", "XX MORE"},
+                                                                          {"_error", "XX ERROR"},
+                                                                          {"_continue", "XX CONTINUE"},
+                                                                          {"_saveFailedMessage", "XX not saved."},
+                                                                          {"_printFailedMessage", "XX not printed."}});
   return std::make_shared<TableBook>(std::map<std::string, std::string>{});
 }
 

@@ -24,25 +24,25 @@ class RecordsBook : public TableBook {
 };
 
 inline std::shared_ptr<LanguageBook> makeRecordsBook(const std::string&) {
-  return std::make_shared<RecordsBook>(std::map<std::string, std::string>{
-      {"_achievementUnlocked", "Achievement unlocked"},
-      {"_loading", "LOADING"},
-      {"_pleaseWait", "Please wait..."},
-      {"_finalScore", "FINAL SCORE: "},
-      {"_send", "SEND"},
-      {"_error", "ERROR"},
-      {"_nameError", "Please enter a name of 1 to 20 characters."},
-      {"_recordingScore", "RECORDING SCORE"},
-      {"_success", "SUCCESS"},
-      {"_scoreRecordedMessage", "Your score was recorded."},
-      {"_viewScores", "VIEW SCORES"},
-      {"_pleaseReportError", "Please report this error."},
-      {"IOErrorMessage", "Could not reach the server."},
-      {"_highscores", "HIGH SCORES"},
-      {"_mainMenu", "MAIN MENU"},
-      {"_playMoreGames", "MORE GAMES"},
-      {"_yourName", "Your name"},
-      {"_anonymous", "Anonymous"}});
+  return std::make_shared<RecordsBook>(
+      std::map<std::string, std::string>{{"_achievementUnlocked", "Achievement unlocked"},
+                                         {"_loading", "LOADING"},
+                                         {"_pleaseWait", "Please wait..."},
+                                         {"_finalScore", "FINAL SCORE: "},
+                                         {"_send", "SEND"},
+                                         {"_error", "ERROR"},
+                                         {"_nameError", "Please enter a name of 1 to 20 characters."},
+                                         {"_recordingScore", "RECORDING SCORE"},
+                                         {"_success", "SUCCESS"},
+                                         {"_scoreRecordedMessage", "Your score was recorded."},
+                                         {"_viewScores", "VIEW SCORES"},
+                                         {"_pleaseReportError", "Please report this error."},
+                                         {"IOErrorMessage", "Could not reach the server."},
+                                         {"_highscores", "HIGH SCORES"},
+                                         {"_mainMenu", "MAIN MENU"},
+                                         {"_playMoreGames", "MORE GAMES"},
+                                         {"_yourName", "Your name"},
+                                         {"_anonymous", "Anonymous"}});
 }
 
 /// The kit's artwork file, loaded into the test's runtime unless it is there already.

@@ -150,8 +150,10 @@ TEST_F(Ane, TapOnTheOverlayHidesItAndTheBanner) {
   struct Case {
     const char* language;
     const char* message;
-  } cases[] = {{"en", "Tap the screen to close Ad"}, {"de", "Tap the screen to close Ad"},
-               {"zh-CN", "轻触屏幕关闭广告"}, {"zh-TW", "輕觸螢幕關閉廣告"}};
+  } cases[] = {{"en", "Tap the screen to close Ad"},
+               {"de", "Tap the screen to close Ad"},
+               {"zh-CN", "轻触屏幕关闭广告"},
+               {"zh-TW", "輕觸螢幕關閉廣告"}};
   for (auto& c : cases) {
     rt::Runtime runtime;
     rt::setTraceToStderr(false);
@@ -182,8 +184,11 @@ TEST_F(Ane, PositionsAtTheBottomAndRight) {
     const char* profile;
     bool landscape;
     int bottom, right;
-  } cases[] = {{"ipad", true, 678, 296},   {"ipad", false, 934, 40}, {"iphone4", true, 270, 160},
-               {"iphone4", false, 430, 0}, {"android-hdpi", true, 800 - 75, 480 - 480}};
+  } cases[] = {{"ipad", true, 678, 296},
+               {"ipad", false, 934, 40},
+               {"iphone4", true, 270, 160},
+               {"iphone4", false, 430, 0},
+               {"android-hdpi", true, 800 - 75, 480 - 480}};
   for (auto& c : cases) {
     usePhone(c.profile);
     ane().isForAndroid();

@@ -145,8 +145,9 @@ TEST_F(PadFixture, SecondPadReplacesTheFirstAndCallsItsOwnActions) {
   std::string calls;
   ane().initArrowPad(0, 0, 1, false, [&] { calls += "old"; });
   auto first = ane().arrowPad();
-  ane().initArrowPad(300, 200, 1.5, false, [&] { calls += "up"; }, [&] { calls += "down"; }, [&] { calls += "left"; },
-                     [&] { calls += "right"; }, 0.5, false);
+  ane().initArrowPad(
+      300, 200, 1.5, false, [&] { calls += "up"; }, [&] { calls += "down"; }, [&] { calls += "left"; },
+      [&] { calls += "right"; }, 0.5, false);
   EXPECT_EQ(pads(), 1);
   EXPECT_NE(ane().arrowPad(), first);
   EXPECT_EQ(ane().arrowPad()->x(), 300);

@@ -32,8 +32,8 @@ class PortalServer {
       if (certFile.empty())
         ::execlp("python3", "python3", script.c_str(), scoreConstant.c_str(), static_cast<char*>(nullptr));
       else
-        ::execlp("python3", "python3", script.c_str(), scoreConstant.c_str(), "--tls", certFile.c_str(), keyFile.c_str(),
-                 static_cast<char*>(nullptr));
+        ::execlp("python3", "python3", script.c_str(), scoreConstant.c_str(), "--tls", certFile.c_str(),
+                 keyFile.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(out[1]);

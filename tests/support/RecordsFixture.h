@@ -24,8 +24,10 @@ class DataFolder : public ::testing::Test {
     rt::setTraceToStderr(false);
   }
   void TearDown() override {
-    if (_oldDataHome) ::setenv("XDG_DATA_HOME", _oldDataHome->c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (_oldDataHome)
+      ::setenv("XDG_DATA_HOME", _oldDataHome->c_str(), 1);
+    else
+      ::unsetenv("XDG_DATA_HOME");
     std::filesystem::remove_all(_dataHome);
   }
   /// The folder the kit's records go to.

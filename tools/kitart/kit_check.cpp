@@ -30,8 +30,8 @@ void fault(const std::string& what) {
   ++faults;
 }
 
-const char* PIECES[] = {"_topLeftCorner", "_top",    "_topRightCorner", "_leftSide",         "_middle",
-                        "_rightSide",     "_bottomLeftCorner", "_bottom", "_bottomRightCorner"};
+const char* PIECES[] = {"_topLeftCorner",    "_top",    "_topRightCorner",   "_leftSide", "_middle", "_rightSide",
+                        "_bottomLeftCorner", "_bottom", "_bottomRightCorner"};
 const std::vector<std::string> LANGS = {"en", "de", "fr", "nl", "ro", "es", "it"};
 
 Clip clipAt(const DisplayObject& from, const std::string& path, const std::string& where) {
@@ -148,8 +148,7 @@ void checkSymbols() {
     for (const char* n : PIECES) needLabels(clipAt(*s, n, "button"), {"out", "over"}, std::string("button ") + n);
     auto tl = s->getChildByName("_topLeftCorner"), ls = s->getChildByName("_leftSide"),
          bl = s->getChildByName("_bottomLeftCorner");
-    if (tl && ls && bl)
-      std::printf("button natural height %.2f\n", tl->height() + ls->height() + bl->height());
+    if (tl && ls && bl) std::printf("button natural height %.2f\n", tl->height() + ls->height() + bl->height());
   }
   if (auto s = make("GameSettings_EmbedWindowAssets")) {
     for (const char* n : PIECES) clipAt(*s, n, "window");
@@ -186,7 +185,8 @@ void checkSymbols() {
   if (auto s = make("GameSettings_EmbedPreloader")) {
     if (auto b = clipAt(*s, "_back", "preloader")) {
       Rect r = b->getBounds(b.get());
-      if (r.x != 0 || r.y != 0 || r.width != 720 || r.height != 480) fault("preloader: _back is not 720 x 480 from its origin");
+      if (r.x != 0 || r.y != 0 || r.width != 720 || r.height != 480)
+        fault("preloader: _back is not 720 x 480 from its origin");
     }
     if (auto b = clipAt(*s, "_bar", "preloader")) {
       Rect r = b->getBounds(b.get());
@@ -198,8 +198,10 @@ void checkSymbols() {
     needLabels(logo, langs, "preloader _logo");
     if (logo) {
       auto first = logo->numChildren() > 0 ? std::dynamic_pointer_cast<MovieClip>(logo->getChildAt(0)) : nullptr;
-      if (!first || first->totalFrames() < 2) fault("preloader: the logo's first child is no animation");
-      else std::printf("logo animation: %d frames\n", first->totalFrames());
+      if (!first || first->totalFrames() < 2)
+        fault("preloader: the logo's first child is no animation");
+      else
+        std::printf("logo animation: %d frames\n", first->totalFrames());
     }
     clipAt(*s, "_bar._progressBar", "preloader");
     if (auto flags = clipAt(*s, "_flags", "preloader")) {
@@ -246,10 +248,16 @@ void visitEveryFrame(const std::string& dir) {
 
 void sceneButtons(const std::string& dir) {
   auto st = scene(0xCFEFE6);
-  struct B { const char* label; double w, h; bool over; double x, y; };
-  for (const B& b : {B{"PLAY", 150, 50, false, 535, 315}, B{"PLAY", 150, 50, true, 535, 380}, B{"CONTINUE", 0, 0, false, 40, 40},
-                     B{"RESUME", 0, 0, true, 40, 100}, B{"PLAY MORE GAMES", 0, 0, false, 40, 160},
-                     B{"OK", 0, 0, false, 40, 220}, B{"A", 60, 90, false, 40, 300}, B{"WIDE", 400, 40, false, 40, 420}})
+  struct B {
+    const char* label;
+    double w, h;
+    bool over;
+    double x, y;
+  };
+  for (const B& b :
+       {B{"PLAY", 150, 50, false, 535, 315}, B{"PLAY", 150, 50, true, 535, 380}, B{"CONTINUE", 0, 0, false, 40, 40},
+        B{"RESUME", 0, 0, true, 40, 100}, B{"PLAY MORE GAMES", 0, 0, false, 40, 160}, B{"OK", 0, 0, false, 40, 220},
+        B{"A", 60, 90, false, 40, 300}, B{"WIDE", 400, 40, false, 40, 420}})
     if (auto s = button(b.label, b.w, b.h, b.over)) {
       s->setX(b.x), s->setY(b.y);
       st->addChild(s);
@@ -340,8 +348,9 @@ void sceneCredits(const std::string& dir) {
       if (open) {
         c->gotoAndStop(3);
         if (auto b = c->child<TextField>("_body"))
-          b->setText("Programming: The Snip & Style team\nArtwork: The Snip & Style team\nTesting: The Snip & Style "
-                     "team\nPromotion: The Snip & Style team\n\nVisit www.snipandstyle.example");
+          b->setText(
+              "Programming: The Snip & Style team\nArtwork: The Snip & Style team\nTesting: The Snip & Style "
+              "team\nPromotion: The Snip & Style team\n\nVisit www.snipandstyle.example");
       } else {
         c->gotoAndStop("en");
       }

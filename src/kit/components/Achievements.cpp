@@ -123,8 +123,10 @@ std::shared_ptr<Achievement> Achievements::giveAchievement(rt::DisplayObject& ro
     title = o._title.value_or("");
     body = o._body.value_or("");
     if (icon && o._frame) {
-      if (auto* n = std::get_if<int>(&*o._frame)) icon->gotoAndStop(*n);
-      else icon->gotoAndStop(std::get<std::string>(*o._frame));
+      if (auto* n = std::get_if<int>(&*o._frame))
+        icon->gotoAndStop(*n);
+      else
+        icon->gotoAndStop(std::get<std::string>(*o._frame));
     }
   } else {
     title = api._book->text("_achievementUnlocked");

@@ -107,7 +107,8 @@ void Ad::showAd(std::shared_ptr<rt::MovieClip> definition, const std::map<std::s
     if (auto button = _definition->child<rt::MovieClip>("_button")) {
       button->setButtonMode(true);
       button->setUseHandCursor(true);
-      button->addEventListener(rt::EventType::CLICK, [](rt::Event&) { rt::trace("Ad: the advertisement's link is not opened"); });
+      button->addEventListener(rt::EventType::CLICK,
+                               [](rt::Event&) { rt::trace("Ad: the advertisement's link is not opened"); });
     }
   if (hasBorder) {
     setupBorder(host);
@@ -161,7 +162,8 @@ void Ad::setupBorder(const std::string& host) {
   if (_borLink == "none") {
     _border->setUseHandCursor(false);
   } else {
-    _border->addEventListener(rt::EventType::CLICK, [](rt::Event&) { rt::trace("Ad: the border's link is not opened"); });
+    _border->addEventListener(rt::EventType::CLICK,
+                              [](rt::Event&) { rt::trace("Ad: the border's link is not opened"); });
   }
 }
 

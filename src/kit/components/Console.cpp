@@ -327,8 +327,8 @@ void Console::print() {
   if (const auto target = _options._printTarget.lock(); target && s) {
     try {
       // Drawn from the tree at the printer's scale, not a stage-sized picture stretched.
-      rt::BitmapData picture(rt::toInt(s->stageWidth() * PRINT_SCALE), rt::toInt(s->stageHeight() * PRINT_SCALE),
-                             false, 0xFFFFFFFF);
+      rt::BitmapData picture(rt::toInt(s->stageWidth() * PRINT_SCALE), rt::toInt(s->stageHeight() * PRINT_SCALE), false,
+                             0xFFFFFFFF);
       rt::drawIntoBitmap(picture, *target, rt::Matrix::scaling(PRINT_SCALE, PRINT_SCALE));
       jpeg = rt::encodeJpeg(picture, 95);
     } catch (const std::exception& e) {

@@ -14,7 +14,7 @@ class Window;
 namespace rt {
 class PrintJob;
 class SaveDialog;
-}
+}  // namespace rt
 
 class Console : public rt::MovieClip {
  public:

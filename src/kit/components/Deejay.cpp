@@ -49,11 +49,15 @@ void startFade(rt::DisplayObject& root, const std::shared_ptr<LoopRecord>& rec, 
     if (fadeIn) {
       // The target is read afresh each tick: a new request may have changed it.
       double target = r->_settings->_volume.value_or(1);
-      if (std::abs(r->_volume - target) < FADE_IN_STEP) finish(target);
-      else r->_volume += r->_volume < target ? FADE_IN_STEP : -FADE_IN_STEP;
+      if (std::abs(r->_volume - target) < FADE_IN_STEP)
+        finish(target);
+      else
+        r->_volume += r->_volume < target ? FADE_IN_STEP : -FADE_IN_STEP;
     } else {
-      if (std::abs(r->_volume) > FADE_OUT_STEP) r->_volume -= FADE_OUT_STEP;
-      else finish(0);
+      if (std::abs(r->_volume) > FADE_OUT_STEP)
+        r->_volume -= FADE_OUT_STEP;
+      else
+        finish(0);
     }
     if (r->_channel) r->_channel->setVolume(r->_volume);
   });
@@ -111,8 +115,10 @@ void Deejay::stopSound(rt::DisplayObject& root, Loops& loops, const SoundOptions
     std::string id = options._soundID.value_or("");
     if (rec->_pickedVersion) id += std::to_string(*rec->_pickedVersion);
     if (id != rec->_settings->_soundID) continue;
-    if (options._fade.value_or(false) && !rec->_busy && rec->_active && on) startFade(root, rec, false);
-    else setVolumeNow(root, *rec, 0);
+    if (options._fade.value_or(false) && !rec->_busy && rec->_active && on)
+      startFade(root, rec, false);
+    else
+      setVolumeNow(root, *rec, 0);
     rec->_active = false;
   }
 }

@@ -223,8 +223,10 @@ void Preloader::toggleObjects(bool flags, bool continueButton, bool logo, bool b
   if (auto l = part("_logo")) {
     if (!_loadingAd) l->setVisible(logo);
     if (auto animation = l->child<rt::MovieClip>("_animation")) {
-      if (logo) animation->gotoAndPlay(1);
-      else animation->gotoAndStop(1);
+      if (logo)
+        animation->gotoAndPlay(1);
+      else
+        animation->gotoAndStop(1);
     }
   }
 }
@@ -274,8 +276,10 @@ void Preloader::onContinue() {
   } else {
     _state = "load";
   }
-  if (auto first = logo ? firstChildClip(*logo) : nullptr) first->gotoAndPlay(1);
-  else rt::trace("Error - Logo has no child at index 0");
+  if (auto first = logo ? firstChildClip(*logo) : nullptr)
+    first->gotoAndPlay(1);
+  else
+    rt::trace("Error - Logo has no child at index 0");
   if (progress) progress->setX(-width);
   if (auto bar = part("_bar")) bar->setY(roundHalfUp(api._height - bar->height() - y() - 20));
   _counter = 0;
@@ -284,8 +288,10 @@ void Preloader::onContinue() {
 void Preloader::onNoAd() {
   _loadingAd = false;
   auto logo = part("_logo");
-  if (auto first = logo ? firstChildClip(*logo) : nullptr) first->gotoAndPlay(1);
-  else rt::trace("Error - Logo has no child at index 0 (onNoAd)");
+  if (auto first = logo ? firstChildClip(*logo) : nullptr)
+    first->gotoAndPlay(1);
+  else
+    rt::trace("Error - Logo has no child at index 0 (onNoAd)");
   if (logo) logo->setVisible(true);
   if (auto ad = std::dynamic_pointer_cast<Ad>(_ad); ad && ad->_noAdSent) ad->setVisible(false);
   setupThumbnails();
@@ -314,7 +320,8 @@ void Preloader::setupThumbnails() {
     thumb->addEventListener(rt::EventType::MOUSE_OUT, [weakBack](rt::Event&) {
       if (auto b = weakBack.lock()) b->gotoAndStop(1);
     });
-    thumb->addEventListener(rt::EventType::CLICK, [](rt::Event&) { rt::trace("Preloader: a thumbnail opens nothing"); });
+    thumb->addEventListener(rt::EventType::CLICK,
+                            [](rt::Event&) { rt::trace("Preloader: a thumbnail opens nothing"); });
     thumb->setVisible(true);
   }
 }

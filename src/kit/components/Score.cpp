@@ -10,8 +10,8 @@
 #include "kit/components/Window.h"
 #include "kit/utils/HostUtils.h"
 #include "kit/utils/MD5.h"
-#include "kit/utils/NetUtils.h"
 #include "kit/utils/MiscUtils.h"
+#include "kit/utils/NetUtils.h"
 #include "kit/utils/SaveUtils.h"
 #include "runtime/display/HtmlText.h"
 #include "runtime/display/Stage.h"
@@ -123,8 +123,10 @@ void Score::onAddedToStage(rt::Event&) {
 void Score::listenTicks(bool on) {
   if (on == _listeningTicks) return;
   _listeningTicks = on;
-  if (on) addEventListener(rt::EventType::ENTER_FRAME, this, &Score::onTick);
-  else removeEventListener(rt::EventType::ENTER_FRAME, this, &Score::onTick);
+  if (on)
+    addEventListener(rt::EventType::ENTER_FRAME, this, &Score::onTick);
+  else
+    removeEventListener(rt::EventType::ENTER_FRAME, this, &Score::onTick);
 }
 
 void Score::listenKeys(bool on) {
@@ -143,8 +145,10 @@ void Score::onTick(rt::Event&) {
   _counter += 1;
   if (_counter < 2) return;
   listenTicks(false);
-  if (_status == "loadname") openEnterName();
-  else if (_status == "entername") makeNameEditable();
+  if (_status == "loadname")
+    openEnterName();
+  else if (_status == "entername")
+    makeNameEditable();
 }
 
 void Score::onKey(rt::Event& e) {
@@ -156,8 +160,10 @@ void Score::onKey(rt::Event& e) {
 void Score::closeAction() {
   if (_settings->_onCloseGotoFrame) {
     if (auto root = std::dynamic_pointer_cast<rt::MovieClip>(_rootMC.lock())) {
-      if (auto* n = std::get_if<int>(&*_settings->_onCloseGotoFrame)) root->gotoAndStop(*n);
-      else root->gotoAndStop(std::get<std::string>(*_settings->_onCloseGotoFrame));
+      if (auto* n = std::get_if<int>(&*_settings->_onCloseGotoFrame))
+        root->gotoAndStop(*n);
+      else
+        root->gotoAndStop(std::get<std::string>(*_settings->_onCloseGotoFrame));
     }
   }
 }
@@ -257,12 +263,9 @@ void Score::pushScore() {
   openDialog("record", _book->text("_recordingScore"), _book->text("_pleaseWait"), {});
   KitSettings& s = settingsOf(*this);
   const std::string gameID = s._gameID.value_or(""), score = scoreText(_score);
-  rt::UrlVariables vars{{"name", _name},
-                        {"type", "score"},
-                        {"score", score},
-                        {"gameid", gameID},
-                        {"command", "push"},
-                        {"check", MD5::hash(gameID + score + PUSS + "score" + _name)}};
+  rt::UrlVariables vars{{"name", _name},     {"type", "score"},
+                        {"score", score},    {"gameid", gameID},
+                        {"command", "push"}, {"check", MD5::hash(gameID + score + PUSS + "score" + _name)}};
   auto push = NetUtils::executeScript(s._parentURL.value_or("") + SCORE_SCRIPT, vars);
   // The answer opens its dialog even when "record" was closed meanwhile.
   std::weak_ptr<Score> weak = std::static_pointer_cast<Score>(shared_from_this());
@@ -313,7 +316,8 @@ void Score::recordLocal() {
   std::string body;
   std::vector<size_t> highlighted;
   for (size_t i = 0; i < entries.size(); ++i) {
-    std::string line = std::to_string(i + 1) + ". " + escapeForBody(entries[i].first) + " " + escapeForBody(entries[i].second);
+    std::string line =
+        std::to_string(i + 1) + ". " + escapeForBody(entries[i].first) + " " + escapeForBody(entries[i].second);
     if (entries[i].first == _name && entries[i].second == score) {
       line = "<font color='#ffffff'>" + line + "</font>";
       highlighted.push_back(i);

@@ -26,6 +26,8 @@ void Tracker::startAnalytics(rt::DisplayObject& root) { facade(root).handleAnaly
 void Tracker::trackEvent(rt::DisplayObject& root, const std::string& kind, const std::optional<std::string>& name) {
   rt::trace(kind, name.value_or(""));
   OzzleAPI& api = facade(root);
-  if (kind == "startplay" || kind == "endplay") api.handleAnalytics(kind);
-  else api.handleAnalytics("event", name);
+  if (kind == "startplay" || kind == "endplay")
+    api.handleAnalytics(kind);
+  else
+    api.handleAnalytics("event", name);
 }

@@ -161,14 +161,18 @@ void DashedLine::curveTo(double cx, double cy, double x, double y) {
   double t = 0;
   if (_overflow > 0) {
     if (_overflow > len) {
-      if (_isLine) drawPiece(k, 0, 1);
-      else movePiece(k, 1);
+      if (_isLine)
+        drawPiece(k, 0, 1);
+      else
+        movePiece(k, 1);
       _overflow -= len;
       return;
     }
     t = _overflow / len;
-    if (_isLine) drawPiece(k, 0, t);
-    else movePiece(k, t);
+    if (_isLine)
+      drawPiece(k, 0, t);
+    else
+      movePiece(k, t);
     _overflow = 0;
     _isLine = !_isLine;
     if (t >= 1) return;

@@ -88,7 +88,7 @@ CircleIntersection Geometry::lineIntersectCircleObj(const Point& p1, const Point
   auto t = circleParams(p1, p2, c, r);
   if (!t) return result;
   if (!inUnit(t->t1) && !inUnit(t->t2)) {
-    bool bothBefore = t->t1 < 0 && t->t2 < 0, bothAfter = t->t1 > 1 && t->t2 > 1;
+    bool bothBefore = t->t1 < 0 && t->t2<0, bothAfter = t->t1> 1 && t->t2 > 1;
     result.inside = !(bothBefore || bothAfter);
     return result;
   }

@@ -25,17 +25,26 @@ uint32_t rol(uint32_t v, int n) { return uint32_t(IntUtil::rol(int32_t(v), n)); 
 void block(std::array<uint32_t, 4>& state, const unsigned char* p) {
   uint32_t m[16];
   for (int i = 0; i < 16; ++i)
-    m[i] = uint32_t(p[4 * i]) | uint32_t(p[4 * i + 1]) << 8 | uint32_t(p[4 * i + 2]) << 16 | uint32_t(p[4 * i + 3]) << 24;
+    m[i] =
+        uint32_t(p[4 * i]) | uint32_t(p[4 * i + 1]) << 8 | uint32_t(p[4 * i + 2]) << 16 | uint32_t(p[4 * i + 3]) << 24;
   uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
   for (int i = 0; i < 64; ++i) {
     const int round = i / 16;
     uint32_t f;
     int g;
     switch (round) {
-      case 0: f = (b & c) | (~b & d), g = i; break;
-      case 1: f = (d & b) | (~d & c), g = (5 * i + 1) % 16; break;
-      case 2: f = b ^ c ^ d, g = (3 * i + 5) % 16; break;
-      default: f = c ^ (b | ~d), g = (7 * i) % 16; break;
+      case 0:
+        f = (b & c) | (~b & d), g = i;
+        break;
+      case 1:
+        f = (d & b) | (~d & c), g = (5 * i + 1) % 16;
+        break;
+      case 2:
+        f = b ^ c ^ d, g = (3 * i + 5) % 16;
+        break;
+      default:
+        f = c ^ (b | ~d), g = (7 * i) % 16;
+        break;
     }
     const uint32_t next = b + rol(a + f + sines()[size_t(i)] + m[g], SHIFTS[round][i % 4]);
     a = d, d = c, c = b, b = next;

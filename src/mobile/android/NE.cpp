@@ -25,8 +25,10 @@ void NE::init() {
 }
 
 void NE::quitGame() {
-  if (auto stage = _application.lock()) stage->requestExit();
-  else if (auto registered = AneGlobal::getIns().getStage()) registered->requestExit();
+  if (auto stage = _application.lock())
+    stage->requestExit();
+  else if (auto registered = AneGlobal::getIns().getStage())
+    registered->requestExit();
 }
 
 void NE::setGlobalVolume(double v) {

@@ -14,8 +14,26 @@ constexpr double KAPPA = 0.5522847498307936;  // cubic control distance of a qua
 
 bool isCommand(char c) {
   switch (c) {
-    case 'M': case 'm': case 'L': case 'l': case 'H': case 'h': case 'V': case 'v': case 'C': case 'c':
-    case 'S': case 's': case 'Q': case 'q': case 'T': case 't': case 'A': case 'a': case 'Z': case 'z':
+    case 'M':
+    case 'm':
+    case 'L':
+    case 'l':
+    case 'H':
+    case 'h':
+    case 'V':
+    case 'v':
+    case 'C':
+    case 'c':
+    case 'S':
+    case 's':
+    case 'Q':
+    case 'q':
+    case 'T':
+    case 't':
+    case 'A':
+    case 'a':
+    case 'Z':
+    case 'z':
       return true;
     default:
       return false;
@@ -204,7 +222,10 @@ std::vector<PathCmd> rectPath(double x, double y, double w, double h, double rx,
   rx = std::min(rx, w / 2);
   ry = std::min(ry, h / 2);
   if (rx <= 0 || ry <= 0)
-    return {{PathOp::Move, x, y}, {PathOp::Line, x + w, y}, {PathOp::Line, x + w, y + h}, {PathOp::Line, x, y + h},
+    return {{PathOp::Move, x, y},
+            {PathOp::Line, x + w, y},
+            {PathOp::Line, x + w, y + h},
+            {PathOp::Line, x, y + h},
             {PathOp::Close}};
   double kx = rx * KAPPA, ky = ry * KAPPA;
   return {{PathOp::Move, x + rx, y},
@@ -238,10 +259,20 @@ void transformPath(std::vector<PathCmd>& cmds, const Matrix& m) {
   for (auto& c : cmds) {
     switch (c.op) {
       case PathOp::Move:
-      case PathOp::Line: map(c.x1, c.y1); break;
-      case PathOp::Quad: map(c.x1, c.y1); map(c.x2, c.y2); break;
-      case PathOp::Cubic: map(c.x1, c.y1); map(c.x2, c.y2); map(c.x3, c.y3); break;
-      case PathOp::Close: break;
+      case PathOp::Line:
+        map(c.x1, c.y1);
+        break;
+      case PathOp::Quad:
+        map(c.x1, c.y1);
+        map(c.x2, c.y2);
+        break;
+      case PathOp::Cubic:
+        map(c.x1, c.y1);
+        map(c.x2, c.y2);
+        map(c.x3, c.y3);
+        break;
+      case PathOp::Close:
+        break;
     }
   }
 }

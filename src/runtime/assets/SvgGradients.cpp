@@ -1,8 +1,7 @@
 #include "runtime/assets/SvgGradients.h"
 
-#include <pugixml.hpp>
-
 #include <cmath>
+#include <pugixml.hpp>
 
 #include "runtime/assets/AssetError.h"
 #include "runtime/assets/SvgScanner.h"
@@ -29,7 +28,8 @@ double coordinate(const std::string& text, double percentOf, const char* name) {
   try {
     SvgScanner sc(text);
     double v = sc.number();
-    if (sc.consume('%')) v = v / 100 * percentOf;
+    if (sc.consume('%'))
+      v = v / 100 * percentOf;
     else if (sc.peek() == 'p') {
       sc.advance();
       if (!sc.consume('x')) sc.fail("unsupported unit");
@@ -46,8 +46,8 @@ double coordinate(const std::string& text, double percentOf, const char* name) {
 void SvgGradients::add(const pugi::xml_node& node) {
   Def d;
   d.radial = std::string_view(node.name()) == "radialGradient";
-  for (const char* a : {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy", "gradientUnits", "gradientTransform",
-                        "spreadMethod"})
+  for (const char* a :
+       {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy", "gradientUnits", "gradientTransform", "spreadMethod"})
     if (auto at = node.attribute(a)) d.attrs[a] = at.value();
   d.href = hrefOf(node);
   double last = 0;
@@ -87,7 +87,8 @@ std::optional<Gradient> SvgGradients::resolve(const std::string& id, const Rect&
   for (int hops = 0; !cur->href.empty(); ++hops) {
     if (hops == MAX_HREF_CHAIN) throw SvgSyntaxError("gradient '#" + id + "': href chain is circular or too long");
     auto next = _defs.find(cur->href);
-    if (next == _defs.end()) throw SvgSyntaxError("gradient '#" + id + "' refers to unknown gradient '#" + cur->href + "'");
+    if (next == _defs.end())
+      throw SvgSyntaxError("gradient '#" + id + "' refers to unknown gradient '#" + cur->href + "'");
     cur = &next->second;
     for (const auto& [k, v] : cur->attrs) attrs.emplace(k, v);
     if (!stops && !cur->stops.empty()) stops = &cur->stops;
@@ -109,9 +110,12 @@ std::optional<Gradient> SvgGradients::resolve(const std::string& id, const Rect&
   Gradient g;
   g.type = self.radial ? Gradient::Type::Radial : Gradient::Type::Linear;
   if (const std::string* s = attr("spreadMethod")) {
-    if (*s == "reflect") g.spread = Gradient::Spread::Reflect;
-    else if (*s == "repeat") g.spread = Gradient::Spread::Repeat;
-    else if (*s != "pad") throw SvgSyntaxError("unknown spreadMethod '" + *s + "'");
+    if (*s == "reflect")
+      g.spread = Gradient::Spread::Reflect;
+    else if (*s == "repeat")
+      g.spread = Gradient::Spread::Repeat;
+    else if (*s != "pad")
+      throw SvgSyntaxError("unknown spreadMethod '" + *s + "'");
   }
   if (self.radial) {
     double cx = coord("cx", "50%", true), cy = coord("cy", "50%", false);

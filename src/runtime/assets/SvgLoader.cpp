@@ -1,7 +1,5 @@
 #include "runtime/assets/SvgLoader.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,10 +8,11 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <numbers>
 #include <optional>
+#include <pugixml.hpp>
 #include <set>
 #include <sstream>
-#include <numbers>
 
 #include "runtime/assets/PathData.h"
 #include "runtime/assets/SvgGradients.h"
@@ -49,7 +48,7 @@ struct LoadedSymbol {
   int line = 0;
   std::shared_ptr<TimelineDef> def;
   std::vector<Ref> refs;
-  double objects = 0;  // display objects of its own, nested clips included, on all frames
+  double objects = 0;                             // display objects of its own, nested clips included, on all frames
   std::map<std::string, std::string> attributes;  // of the symbol's own element
 };
 
@@ -140,10 +139,14 @@ struct Item {
   /// Children of one layer are the same instance on consecutive keyframes when this matches.
   std::string matchKey() const {
     switch (kind) {
-      case Kind::Shapes: return "shape";
-      case Kind::Use: return "use#" + href;
-      case Kind::Clip: return "clip";
-      case Kind::Text: return "text";
+      case Kind::Shapes:
+        return "shape";
+      case Kind::Use:
+        return "use#" + href;
+      case Kind::Clip:
+        return "clip";
+      case Kind::Text:
+        return "text";
     }
     return "";
   }
@@ -317,7 +320,9 @@ class FileReader {
   static bool isFrameGroup(const pugi::xml_node& n) {
     return std::string_view(n.name()) == "g" && n.attribute("data-frame");
   }
-  static bool isLayer(const pugi::xml_node& n) { return std::string_view(n.name()) == "g" && n.attribute("data-layer"); }
+  static bool isLayer(const pugi::xml_node& n) {
+    return std::string_view(n.name()) == "g" && n.attribute("data-layer");
+  }
   static bool hasFrames(const pugi::xml_node& n) {
     for (auto c : n.children())
       if (isFrameGroup(c) || isLayer(c)) return true;
@@ -393,7 +398,8 @@ class FileReader {
     int total = 1;
     for (auto& t : tracks) {
       if (t.isStatic || t.keys.empty()) continue;
-      std::stable_sort(t.keys.begin(), t.keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.start < b.start; });
+      std::stable_sort(t.keys.begin(), t.keys.end(),
+                       [](const Keyframe& a, const Keyframe& b) { return a.start < b.start; });
       for (size_t i = 1; i < t.keys.size(); ++i)
         if (t.keys[i].start == t.keys[i - 1].start)
           fail(t.keys[i].node, "frame " + std::to_string(t.keys[i].start) + " appears twice in one layer");
@@ -411,17 +417,18 @@ class FileReader {
           continue;
         }
         // A layer's last keyframe lasts to the symbol's end unless it says how long it is.
-        k.end = i + 1 < t.keys.size() ? t.keys[i + 1].start - 1
-                                      : (k.duration ? k.start + *k.duration - 1 : total);
+        k.end = i + 1 < t.keys.size() ? t.keys[i + 1].start - 1 : (k.duration ? k.start + *k.duration - 1 : total);
         if (!k.label.empty()) {
           auto [it, fresh] = labels.emplace(k.label, k.start);
-          if (!fresh && it->second != k.start) fail(k.node, "label '" + k.label + "' is already on frame " + std::to_string(it->second));
+          if (!fresh && it->second != k.start)
+            fail(k.node, "label '" + k.label + "' is already on frame " + std::to_string(it->second));
         }
         if (k.stop) def->stopFrames.insert(k.start);
       }
     }
     for (const auto& [label, frame] : labels) def->labels.emplace_back(label, frame);
-    std::stable_sort(def->labels.begin(), def->labels.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::stable_sort(def->labels.begin(), def->labels.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
 
     int nextDepth = 0;
     for (auto& t : tracks) addTrack(*def, t, depth, nextDepth);
@@ -587,9 +594,12 @@ class FileReader {
   Item textItem(const pugi::xml_node& c, const Matrix& cm, const SvgStyle& st, double alpha, const std::string& name) {
     auto textDef = std::make_shared<TextSpec>();
     std::string_view field = c.attribute("data-field").value();
-    if (field == "dynamic") textDef->kind = TextSpec::Kind::Dynamic;
-    else if (field == "input") textDef->kind = TextSpec::Kind::Input;
-    else if (!field.empty()) fail(c, "data-field must be \"dynamic\" or \"input\"");
+    if (field == "dynamic")
+      textDef->kind = TextSpec::Kind::Dynamic;
+    else if (field == "input")
+      textDef->kind = TextSpec::Kind::Input;
+    else if (!field.empty())
+      fail(c, "data-field must be \"dynamic\" or \"input\"");
     textDef->format.font = st.fontFamily;
     textDef->format.size = st.fontSize;
     textDef->format.bold = st.bold;
@@ -600,20 +610,30 @@ class FileReader {
       std::string_view anchor = c.attribute("text-anchor").value();
       align = anchor == "middle" ? "center" : anchor == "end" ? "right" : "left";
     }
-    if (align == "left") textDef->format.align = TextAlign::Left;
-    else if (align == "center") textDef->format.align = TextAlign::Center;
-    else if (align == "right") textDef->format.align = TextAlign::Right;
-    else fail(c, "data-align must be left, center or right");
+    if (align == "left")
+      textDef->format.align = TextAlign::Left;
+    else if (align == "center")
+      textDef->format.align = TextAlign::Center;
+    else if (align == "right")
+      textDef->format.align = TextAlign::Right;
+    else
+      fail(c, "data-align must be left, center or right");
     std::string_view autosize = c.attribute("data-autosize").value();
     bool hasBox = c.attribute("data-width") && c.attribute("data-height");
     if (!hasBox && textDef->kind != TextSpec::Kind::Static)
       fail(c, "a text field needs data-width and data-height (its box size)");
-    if (autosize.empty()) textDef->autoSize = hasBox ? AutoSize::None : AutoSize::Left;
-    else if (autosize == "none") textDef->autoSize = AutoSize::None;
-    else if (autosize == "left") textDef->autoSize = AutoSize::Left;
-    else if (autosize == "center") textDef->autoSize = AutoSize::Center;
-    else if (autosize == "right") textDef->autoSize = AutoSize::Right;
-    else fail(c, "data-autosize must be none, left, center or right");
+    if (autosize.empty())
+      textDef->autoSize = hasBox ? AutoSize::None : AutoSize::Left;
+    else if (autosize == "none")
+      textDef->autoSize = AutoSize::None;
+    else if (autosize == "left")
+      textDef->autoSize = AutoSize::Left;
+    else if (autosize == "center")
+      textDef->autoSize = AutoSize::Center;
+    else if (autosize == "right")
+      textDef->autoSize = AutoSize::Right;
+    else
+      fail(c, "data-autosize must be none, left, center or right");
     textDef->width = std::max(0.0, number(c, "data-width", 100));
     textDef->height = std::max(0.0, number(c, "data-height", st.fontSize * 1.3 + 4));
     textDef->wrap = boolean(c, "data-wrap");
@@ -721,7 +741,8 @@ class FileReader {
         cmds.push_back({i == 0 ? PathOp::Move : PathOp::Line, pts[i], pts[i + 1]});
       if (tag == "polygon" && !cmds.empty()) cmds.push_back({PathOp::Close});
     }
-    if (std::none_of(cmds.begin(), cmds.end(), [](const PathCmd& p) { return p.op != PathOp::Move; })) return std::nullopt;
+    if (std::none_of(cmds.begin(), cmds.end(), [](const PathCmd& p) { return p.op != PathOp::Move; }))
+      return std::nullopt;
 
     ShapePath path;
     Rect bbox = pathBounds(cmds);
@@ -791,17 +812,22 @@ void commit(std::vector<LoadedSymbol>& batch, bool registerBatch = true) {
       throw AssetError(s.file + ":" + std::to_string(s.line) + ": symbol '" + s.id + "' is already defined in " +
                        it->second->file + " (line " + std::to_string(it->second->line) + ")");
     if (const Registered* r = liveRegistration(s.id); r && r->file != s.file)
-      throw AssetError(s.file + ":" + std::to_string(s.line) + ": symbol '" + s.id + "' is already defined in " + r->file);
+      throw AssetError(s.file + ":" + std::to_string(s.line) + ": symbol '" + s.id + "' is already defined in " +
+                       r->file);
   }
   auto refError = [](const Ref& r, const std::string& what) {
-    return AssetError(r.file + ":" + std::to_string(r.line) + ": symbol '" + r.symbol + "', " + r.element + ": " + what);
+    return AssetError(r.file + ":" + std::to_string(r.line) + ": symbol '" + r.symbol + "', " + r.element + ": " +
+                      what);
   };
   for (const auto& s : batch) {
     for (const Ref& r : s.refs) {
       std::shared_ptr<const TimelineDef> target;
-      if (auto it = byId.find(r.target); it != byId.end()) target = it->second->def;
-      else if (lib.has(r.target)) target = lib.timeline(r.target);
-      else throw refError(r, "unknown symbol '" + r.target + "'");
+      if (auto it = byId.find(r.target); it != byId.end())
+        target = it->second->def;
+      else if (lib.has(r.target))
+        target = lib.timeline(r.target);
+      else
+        throw refError(r, "unknown symbol '" + r.target + "'");
       if (r.startAt.empty() || !target) continue;
       bool numeric = std::all_of(r.startAt.begin(), r.startAt.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
       if (numeric) {
@@ -885,20 +911,35 @@ std::string readFile(const std::string& path) {
 void drawShapePaths(Graphics& g, const std::vector<ShapePath>& paths) {
   for (const ShapePath& p : paths) {
     g.setEvenOddFill(p.fill ? p.fill->evenOdd : true);
-    if (!p.line) g.noLineStyle();
-    else if (p.line->gradient) g.lineGradientStyle(p.line->thickness, *p.line->gradient);
-    else g.lineStyle(p.line->thickness, p.line->rgb, p.line->alpha, p.line->cap, p.line->join, p.line->miterLimit);
+    if (!p.line)
+      g.noLineStyle();
+    else if (p.line->gradient)
+      g.lineGradientStyle(p.line->thickness, *p.line->gradient);
+    else
+      g.lineStyle(p.line->thickness, p.line->rgb, p.line->alpha, p.line->cap, p.line->join, p.line->miterLimit);
     if (p.fill) {
-      if (p.fill->gradient) g.beginGradientFill(*p.fill->gradient);
-      else g.beginFill(p.fill->rgb, p.fill->alpha);
+      if (p.fill->gradient)
+        g.beginGradientFill(*p.fill->gradient);
+      else
+        g.beginFill(p.fill->rgb, p.fill->alpha);
     }
     for (const PathCmd& c : p.cmds) {
       switch (c.op) {
-        case PathOp::Move: g.moveTo(c.x1, c.y1); break;
-        case PathOp::Line: g.lineTo(c.x1, c.y1); break;
-        case PathOp::Quad: g.curveTo(c.x1, c.y1, c.x2, c.y2); break;
-        case PathOp::Cubic: g.cubicCurveTo(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3); break;
-        case PathOp::Close: g.closePath(); break;
+        case PathOp::Move:
+          g.moveTo(c.x1, c.y1);
+          break;
+        case PathOp::Line:
+          g.lineTo(c.x1, c.y1);
+          break;
+        case PathOp::Quad:
+          g.curveTo(c.x1, c.y1, c.x2, c.y2);
+          break;
+        case PathOp::Cubic:
+          g.cubicCurveTo(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3);
+          break;
+        case PathOp::Close:
+          g.closePath();
+          break;
       }
     }
     g.endFill();
@@ -937,9 +978,10 @@ void loadArtLibrary(const std::string& dir) {
     std::error_code kind;
     if (!fs::is_regular_file(entry.path(), kind))
       throw AssetError(entry.path().string() + ": not a regular file (" +
-                       (fs::is_symlink(entry.symlink_status(kind)) && !fs::exists(entry.path(), kind) ? "a dangling link"
-                        : fs::is_directory(entry.path(), kind)                                       ? "a folder"
-                                                                                                       : "not a file to read") +
+                       (fs::is_symlink(entry.symlink_status(kind)) && !fs::exists(entry.path(), kind)
+                            ? "a dangling link"
+                        : fs::is_directory(entry.path(), kind) ? "a folder"
+                                                               : "not a file to read") +
                        ")");
     files.push_back(entry.path());
   }
@@ -960,7 +1002,8 @@ void requireSymbols(const std::string& dir, const std::vector<RequiredSymbol>& r
   std::string missing;
   for (const auto& s : required)
     if (!symbols().has(s.symbol))
-      missing += (missing.empty() ? "" : "; ") + (std::filesystem::path(dir) / s.file).string() + ": no symbol " + s.symbol;
+      missing +=
+          (missing.empty() ? "" : "; ") + (std::filesystem::path(dir) / s.file).string() + ": no symbol " + s.symbol;
   if (!missing.empty()) throw AssetError(missing + " (the game makes it)");
 }
 

@@ -142,8 +142,8 @@ class SimulatedAdMob : public AdMobExtension {
     _r.y = y;
     _banner.remember(_r);
   }
-  bool show(const std::string& x, const std::string& y, const std::string& w, const std::string& h,
-            const std::string&, bool) override {
+  bool show(const std::string& x, const std::string& y, const std::string& w, const std::string& h, const std::string&,
+            bool) override {
     _banner.show({std::stoi(x), std::stoi(y), std::stoi(w), std::stoi(h)});
     return true;
   }
@@ -175,8 +175,10 @@ class SimulatedAdMediation : public AdMediationExtension {
     announceReceived(*this, "1 0");
   }
   void setHidden(bool hidden) override {
-    if (hidden) _banner.hide();
-    else if (_banner.rect()) _banner.show(*_banner.rect());
+    if (hidden)
+      _banner.hide();
+    else if (_banner.rect())
+      _banner.show(*_banner.rect());
   }
   bool shown() const override { return _banner.shown(); }
   std::optional<AdRect> rect() const override { return _banner.rect(); }

@@ -39,7 +39,8 @@ DeviceProfile desktopProfile(int width, int height) {
   std::string lang = std::getenv("LANG") ? std::getenv("LANG") : "";
   lang = lang.substr(0, lang.find('.'));
   std::replace(lang.begin(), lang.end(), '_', '-');
-  if (lang.size() >= 2 && lang != "C" && lang != "POSIX") p.language = lang.starts_with("zh") ? lang.substr(0, 5) : lang.substr(0, 2);
+  if (lang.size() >= 2 && lang != "C" && lang != "POSIX")
+    p.language = lang.starts_with("zh") ? lang.substr(0, 5) : lang.substr(0, 2);
   return p;
 }
 

@@ -61,9 +61,10 @@ class AdMobExtension {
 /// iOS's ad-mediation extension. Events: the types below, each with "level code" in data.
 class AdMediationExtension : public EventDispatcher {
  public:
-  static constexpr const char* EVENT_TYPES[] = {
-      "adReceived",       "adStarted",     "adFailed",          "adClicked",    "adClosed",     "fullScreenPresented",
-      "fullScreenDismissed", "browserWillAppear", "browserDidAppear", "browserWillClose", "browserDidClose", "share"};
+  static constexpr const char* EVENT_TYPES[] = {"adReceived",          "adStarted",         "adFailed",
+                                                "adClicked",           "adClosed",          "fullScreenPresented",
+                                                "fullScreenDismissed", "browserWillAppear", "browserDidAppear",
+                                                "browserWillClose",    "browserDidClose",   "share"};
   /// Starts the native side on its first call; later calls do nothing.
   virtual void start() = 0;
   virtual void initView(const std::string& appKey, int bannerType, bool expressMode) = 0;

@@ -68,7 +68,10 @@ class Bitmap : public DisplayObject {
   const std::shared_ptr<BitmapData>& bitmapData() const { return _data; }
   void setBitmapData(std::shared_ptr<BitmapData> d);
   bool smoothing() const { return _smoothing; }
-  void setSmoothing(bool s) { _smoothing = s; invalidate(); }
+  void setSmoothing(bool s) {
+    _smoothing = s;
+    invalidate();
+  }
   Rect contentBounds(bool withStrokes) const override;
   /// A pixel counts when its alpha is not zero.
   bool hitTestContent(double lx, double ly) const override;

@@ -34,11 +34,11 @@ void DisplayObject::bumpVersionUpwards() {
   for (DisplayObject* o = this; o; o = o->_parentRaw) o->_subtreeVersion++;
 }
 
-#define RT_SET(field, value)      \
-  do {                            \
+#define RT_SET(field, value)        \
+  do {                              \
     if ((field) == (value)) return; \
-    (field) = (value);            \
-    invalidate();                 \
+    (field) = (value);              \
+    invalidate();                   \
   } while (0)
 
 void DisplayObject::setX(double v) { RT_SET(_x, v); }
@@ -47,8 +47,10 @@ void DisplayObject::setScaleX(double v) { RT_SET(_scaleX, v); }
 void DisplayObject::setScaleY(double v) { RT_SET(_scaleY, v); }
 void DisplayObject::setRotation(double degrees) {
   double r = std::fmod(degrees, 360.0);
-  if (r > 180) r -= 360;
-  else if (r <= -180) r += 360;
+  if (r > 180)
+    r -= 360;
+  else if (r <= -180)
+    r += 360;
   RT_SET(_rotation, r);
 }
 void DisplayObject::setAlpha(double v) { RT_SET(_alpha, v); }
@@ -224,9 +226,7 @@ Rect DisplayObject::contentBounds(bool withStrokes) const {
   return _graphics ? _graphics->bounds(withStrokes) : Rect{};
 }
 
-bool DisplayObject::hitTestContent(double lx, double ly) const {
-  return _graphics && _graphics->hitTest(lx, ly);
-}
+bool DisplayObject::hitTestContent(double lx, double ly) const { return _graphics && _graphics->hitTest(lx, ly); }
 
 Graphics& DisplayObject::graphics() {
   if (!_graphics) {

@@ -63,10 +63,16 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   double rotation() const { return _rotation; }
   void setX(double v);
   void setY(double v);
-  void setPosition(double px, double py) { setX(px); setY(py); }
+  void setPosition(double px, double py) {
+    setX(px);
+    setY(py);
+  }
   void setScaleX(double v);
   void setScaleY(double v);
-  void setScale(double v) { setScaleX(v); setScaleY(v); }
+  void setScale(double v) {
+    setScaleX(v);
+    setScaleY(v);
+  }
   /// Kept in (-180, 180] as the timeline runtimes the game was written for do.
   void setRotation(double degrees);
   /// Sets position, scale and rotation from a matrix (skew is dropped).

@@ -63,8 +63,9 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(const std::sh
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject* child) {
   int i = getChildIndex(child);
-  if (i < 0) throw std::invalid_argument("removeChild: '" + (child ? child->name() : std::string("null")) +
-                                         "' is not a child of '" + name() + "'");
+  if (i < 0)
+    throw std::invalid_argument("removeChild: '" + (child ? child->name() : std::string("null")) +
+                                "' is not a child of '" + name() + "'");
   return removeChildAt(i);
 }
 
@@ -107,12 +108,15 @@ void DisplayObjectContainer::setChildIndex(const std::shared_ptr<DisplayObject>&
   // One rotation of the span between the two places: no copies of the other children's
   // pointers, which matters to a depth pass that restacks a hundred strands a tick.
   auto first = _children.begin();
-  if (cur < index) std::rotate(first + cur, first + cur + 1, first + index + 1);
-  else std::rotate(first + index, first + cur, first + cur + 1);
+  if (cur < index)
+    std::rotate(first + cur, first + cur + 1, first + index + 1);
+  else
+    std::rotate(first + index, first + cur, first + cur + 1);
   _children[index]->invalidate();
 }
 
-void DisplayObjectContainer::swapChildren(const std::shared_ptr<DisplayObject>& a, const std::shared_ptr<DisplayObject>& b) {
+void DisplayObjectContainer::swapChildren(const std::shared_ptr<DisplayObject>& a,
+                                          const std::shared_ptr<DisplayObject>& b) {
   int ia = getChildIndex(a.get()), ib = getChildIndex(b.get());
   if (ia < 0 || ib < 0) throw std::invalid_argument("swapChildren: not a child");
   std::swap(_children[ia], _children[ib]);

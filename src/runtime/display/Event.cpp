@@ -50,8 +50,7 @@ void EventDispatcher::invokeListeners(Event& e) {
   for (auto& entry : snapshot) {
     const auto& fn = entry.second;  // not a structured binding: clang 14 cannot capture those
     // Skip listeners removed by an earlier listener of this same dispatch.
-    bool still = std::any_of(_listeners.begin(), _listeners.end(),
-                             [&](const Entry& x) { return x.fn == fn; });
+    bool still = std::any_of(_listeners.begin(), _listeners.end(), [&](const Entry& x) { return x.fn == fn; });
     if (still) (*fn)(e);
   }
 }

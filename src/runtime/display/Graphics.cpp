@@ -60,8 +60,14 @@ Rect pathBounds(const std::vector<PathCmd>& cmds) {
   for (const auto& c : cmds) {
     switch (c.op) {
       // A move alone draws nothing; the drawing commands add their start points.
-      case PathOp::Move: pen = start = {c.x1, c.y1}; break;
-      case PathOp::Line: bb.add(pen.x, pen.y); pen = {c.x1, c.y1}; bb.add(pen.x, pen.y); break;
+      case PathOp::Move:
+        pen = start = {c.x1, c.y1};
+        break;
+      case PathOp::Line:
+        bb.add(pen.x, pen.y);
+        pen = {c.x1, c.y1};
+        bb.add(pen.x, pen.y);
+        break;
       case PathOp::Quad:
         bb.add(pen.x, pen.y);
         addQuadExtrema(bb, pen, {c.x1, c.y1}, {c.x2, c.y2});
@@ -74,7 +80,9 @@ Rect pathBounds(const std::vector<PathCmd>& cmds) {
         pen = {c.x3, c.y3};
         bb.add(pen.x, pen.y);
         break;
-      case PathOp::Close: pen = start; break;
+      case PathOp::Close:
+        pen = start;
+        break;
     }
   }
   if (bb.empty()) return {};
@@ -84,8 +92,14 @@ Rect pathBounds(const std::vector<PathCmd>& cmds) {
 }
 
 Graphics::Graphics(const Graphics& o)
-    : _paths(o._paths), _open(o._open), _fill(o._fill), _line(o._line), _pen(o._pen), _evenOdd(o._evenOdd),
-      _hasPen(o._hasPen), _version(o._version) {}
+    : _paths(o._paths),
+      _open(o._open),
+      _fill(o._fill),
+      _line(o._line),
+      _pen(o._pen),
+      _evenOdd(o._evenOdd),
+      _hasPen(o._hasPen),
+      _version(o._version) {}
 
 Graphics& Graphics::operator=(const Graphics& o) {
   if (this == &o) return *this;
@@ -119,8 +133,10 @@ void Graphics::flush() {
     double half = _open.line ? std::max(_open.line->thickness, 1.0) / 2 : 0;
     Rect fb = _open.fillBounds;
     _open.strokeBounds = _open.line ? Rect{fb.x - half, fb.y - half, fb.width + 2 * half, fb.height + 2 * half} : fb;
-    if (!_paths) _paths = std::make_shared<std::vector<ShapePath>>();
-    else if (_paths.use_count() > 1) _paths = std::make_shared<std::vector<ShapePath>>(*_paths);
+    if (!_paths)
+      _paths = std::make_shared<std::vector<ShapePath>>();
+    else if (_paths.use_count() > 1)
+      _paths = std::make_shared<std::vector<ShapePath>>(*_paths);
     _paths->push_back(std::move(_open));
   }
   _open = ShapePath{};
@@ -264,8 +280,8 @@ const std::vector<ShapePath>& Graphics::paths() const {
   if (_flatVersion != _version) {
     // Show the path being drawn without closing it, as a live drawing does.
     _flatCache = _paths ? *_paths : NONE;
-    bool drawsSomething = std::any_of(_open.cmds.begin(), _open.cmds.end(),
-                                      [](const PathCmd& c) { return c.op != PathOp::Move; });
+    bool drawsSomething =
+        std::any_of(_open.cmds.begin(), _open.cmds.end(), [](const PathCmd& c) { return c.op != PathOp::Move; });
     ShapePath open = _open;
     open.fillBounds = pathBounds(open.cmds);
     double half = open.line ? std::max(open.line->thickness, 1.0) / 2 : 0;
@@ -293,8 +309,8 @@ bool Graphics::hitTest(double x, double y) const {
     if (!p.strokeBounds.inflated(0.5).contains(x, y) && !p.fillBounds.contains(x, y)) continue;
     if (p.fill && pointInFill(p.cmds, p.fill->evenOdd, x, y)) return true;
     // Caps and joins change where a stroke reaches, so hits use the drawn ones.
-    if (p.line && pointInStroke(p.cmds, std::max(p.line->thickness, 1.0), p.line->cap, p.line->join,
-                                p.line->miterLimit, x, y))
+    if (p.line &&
+        pointInStroke(p.cmds, std::max(p.line->thickness, 1.0), p.line->cap, p.line->join, p.line->miterLimit, x, y))
       return true;
   }
   return false;

@@ -22,8 +22,10 @@ std::string sanitizeUtf8(std::string_view s) {
       continue;
     }
     const utf8::Decoded d = utf8::decode(s, i);
-    if (d.valid && d.cp != 0) out.append(s.substr(i, d.length));
-    else utf8::append(out, utf8::REPLACEMENT);
+    if (d.valid && d.cp != 0)
+      out.append(s.substr(i, d.length));
+    else
+      utf8::append(out, utf8::REPLACEMENT);
     i += d.length;
   }
   return out;
@@ -34,11 +36,20 @@ std::string escapeHtml(std::string_view s) {
   out.reserve(s.size());
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -46,18 +57,24 @@ std::string escapeHtml(std::string_view s) {
 
 void appendRun(std::vector<TextRun>& runs, std::string_view text, const TextFormat& f) {
   if (text.empty()) return;
-  if (!runs.empty() && runs.back().format == f) runs.back().text.append(text);
-  else runs.push_back({std::string(text), f});
+  if (!runs.empty() && runs.back().format == f)
+    runs.back().text.append(text);
+  else
+    runs.push_back({std::string(text), f});
 }
 
 namespace {
 
 const char* alignName(TextAlign a) {
   switch (a) {
-    case TextAlign::Center: return "center";
-    case TextAlign::Right: return "right";
-    case TextAlign::Justify: return "justify";
-    default: return "left";
+    case TextAlign::Center:
+      return "center";
+    case TextAlign::Right:
+      return "right";
+    case TextAlign::Justify:
+      return "justify";
+    default:
+      return "left";
   }
 }
 
@@ -134,7 +151,9 @@ struct ParsedTag {
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-bool isNameChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'; }
+bool isNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+}
 
 std::string lowered(std::string_view s) {
   std::string out(s);
@@ -158,8 +177,10 @@ size_t decodeEntity(std::string_view s, size_t i, std::string& out) {
   size_t semi = s.find(';', i + 1);
   if (semi == std::string_view::npos || semi - i > 10) return 0;
   std::string_view name = s.substr(i + 1, semi - i - 1);
-  static const struct { const char* name; uint32_t cp; } NAMED[] = {
-      {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
+  static const struct {
+    const char* name;
+    uint32_t cp;
+  } NAMED[] = {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
   for (const auto& e : NAMED) {
     if (name == e.name) {
       utf8::append(out, e.cp);
@@ -173,9 +194,12 @@ size_t decodeEntity(std::string_view s, size_t i, std::string& out) {
   uint32_t cp = 0;
   for (char c : digits) {
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (hex && lower(c) >= 'a' && lower(c) <= 'f') d = lower(c) - 'a' + 10;
-    else return 0;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (hex && lower(c) >= 'a' && lower(c) <= 'f')
+      d = lower(c) - 'a' + 10;
+    else
+      return 0;
     cp = cp * (hex ? 16 : 10) + static_cast<uint32_t>(d);
   }
   if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
@@ -255,9 +279,12 @@ std::optional<uint32_t> parseColor(std::string_view v) {
   for (char ch : v) {
     char l = lower(ch);
     int d;
-    if (l >= '0' && l <= '9') d = l - '0';
-    else if (l >= 'a' && l <= 'f') d = l - 'a' + 10;
-    else return std::nullopt;
+    if (l >= '0' && l <= '9')
+      d = l - '0';
+    else if (l >= 'a' && l <= 'f')
+      d = l - 'a' + 10;
+    else
+      return std::nullopt;
     c = c * 16 + static_cast<uint32_t>(d);
     if (v.size() == 3) c = c * 16 + static_cast<uint32_t>(d);
   }
@@ -306,10 +333,18 @@ struct OpenElement {
 
 TextFormat applyElement(TextFormat f, const OpenElement& e, const TextFormat& base) {
   switch (e.tag) {
-    case Tag::B: f.bold = true; break;
-    case Tag::I: f.italic = true; break;
-    case Tag::U: f.underline = true; break;
-    case Tag::P: f.align = base.align; [[fallthrough]];
+    case Tag::B:
+      f.bold = true;
+      break;
+    case Tag::I:
+      f.italic = true;
+      break;
+    case Tag::U:
+      f.underline = true;
+      break;
+    case Tag::P:
+      f.align = base.align;
+      [[fallthrough]];
     case Tag::Font:
       for (const auto& a : e.attributes) {
         if (e.tag == Tag::P) {
@@ -326,7 +361,8 @@ TextFormat applyElement(TextFormat f, const OpenElement& e, const TextFormat& ba
         }
       }
       break;
-    case Tag::Br: break;
+    case Tag::Br:
+      break;
   }
   return f;
 }

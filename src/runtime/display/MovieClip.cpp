@@ -75,8 +75,10 @@ void MovieClip::nextFrame() { gotoAndStop(std::min(_currentFrame + 1, totalFrame
 void MovieClip::prevFrame() { gotoAndStop(std::max(_currentFrame - 1, 1)); }
 
 void MovieClip::addFrameScript(int frame, std::function<void()> script) {
-  if (script) _scripts[frame] = std::move(script);
-  else _scripts.erase(frame);
+  if (script)
+    _scripts[frame] = std::move(script);
+  else
+    _scripts.erase(frame);
 }
 
 void MovieClip::advanceFrame() {
@@ -122,7 +124,8 @@ void MovieClip::applyKey(DisplayObject& o, const Placement& p, int frame, bool e
   o.setRotation(k->rotation + dr * t);
   o.setAlpha(lerp(k->alpha, next->alpha));
   if (k->colorTransform || next->colorTransform) {
-    ColorTransform a = k->colorTransform.value_or(ColorTransform{}), b = next->colorTransform.value_or(ColorTransform{});
+    ColorTransform a = k->colorTransform.value_or(ColorTransform{}),
+                   b = next->colorTransform.value_or(ColorTransform{});
     o.setColorTransform({lerp(a.redMultiplier, b.redMultiplier), lerp(a.greenMultiplier, b.greenMultiplier),
                          lerp(a.blueMultiplier, b.blueMultiplier), lerp(a.alphaMultiplier, b.alphaMultiplier),
                          lerp(a.redOffset, b.redOffset), lerp(a.greenOffset, b.greenOffset),
@@ -199,7 +202,7 @@ void MovieClip::enterFrame(int frame, bool runScripts) {
     auto it = _scripts.find(frame);
     if (it != _scripts.end() && _scriptDepth < 32) {
       auto keep = weak_from_this().lock();  // empty inside a constructor, where nothing can free it
-      auto script = it->second;  // the script may replace itself
+      auto script = it->second;             // the script may replace itself
       ++_scriptDepth;
       script();
       --_scriptDepth;

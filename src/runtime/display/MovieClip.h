@@ -21,11 +21,11 @@ struct PlacementKey {
 /// One child on the timeline: made when its first frame is entered, kept while the
 /// playhead stays within [firstFrame, lastFrame], removed when it leaves that span.
 struct Placement {
-  std::string name;                                       // instance name, may be empty
+  std::string name;                                      // instance name, may be empty
   std::function<std::shared_ptr<DisplayObject>()> make;  // builds a new instance
-  int depth = 0;                                          // stacking among timeline children
+  int depth = 0;                                         // stacking among timeline children
   int firstFrame = 1, lastFrame = 1;
-  std::vector<PlacementKey> keys;                         // ascending frames within the span
+  std::vector<PlacementKey> keys;  // ascending frames within the span
   /// Starting frame or label for a clip instance (`<use data-start="...">`), or empty.
   std::string startAt;
 };

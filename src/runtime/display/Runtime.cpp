@@ -20,8 +20,10 @@ void Clipboard::setHooks(std::function<std::string()> get, std::function<void(co
 std::string Clipboard::text() const { return _get ? _get() : _memory; }
 
 void Clipboard::setText(const std::string& s) {
-  if (_set) _set(s);
-  else _memory = s;
+  if (_set)
+    _set(s);
+  else
+    _memory = s;
 }
 
 Runtime::Runtime(const RuntimeDef& def)

@@ -97,8 +97,8 @@ std::shared_ptr<DisplayObject> findTarget(const std::shared_ptr<DisplayObjectCon
     // Children that can yield no target are passed over before any geometry: the hair's
     // hundreds of inert strand clips are walked twice a tick.
     if (!child->isInteractive() ? !takesContentHits
-        : child->isContainer()  ? !child->mouseEnabled() && !static_cast<DisplayObjectContainer&>(*child).mouseChildren()
-                                : !child->mouseEnabled())
+        : child->isContainer() ? !child->mouseEnabled() && !static_cast<DisplayObjectContainer&>(*child).mouseChildren()
+                               : !child->mouseEnabled())
       continue;
     Matrix m = child->matrix().then(toStage);
     if (m.determinant() == 0) continue;  // scaled to nothing
@@ -181,8 +181,10 @@ void Stage::handle(const QueuedInput& in) {
       updateOver(t);
       _downTarget = t;
       // A press elsewhere takes the keyboard focus away from an input field.
-      if (focus() && focus() != t) setFocus(t->isContainer() ? nullptr : t);
-      else if (!t->isContainer()) setFocus(t);
+      if (focus() && focus() != t)
+        setFocus(t->isContainer() ? nullptr : t);
+      else if (!t->isContainer())
+        setFocus(t);
       pointerEvent(EventType::MOUSE_DOWN, t, true);
       break;
     }
@@ -213,8 +215,10 @@ void Stage::handle(const QueuedInput& in) {
       e.ctrlKey = in.ctrl;
       e.shiftKey = in.shift;
       auto f = focus();
-      if (f && f->stage() == this) f->dispatchEvent(e);
-      else dispatchEvent(e);
+      if (f && f->stage() == this)
+        f->dispatchEvent(e);
+      else
+        dispatchEvent(e);
       break;
     }
     case K::Activate:

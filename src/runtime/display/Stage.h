@@ -40,7 +40,10 @@ class Stage : public DisplayObjectContainer {
   void setLoaderURL(std::string url) { _loaderURL = std::move(url); }
   void setFrameRate(double f) { _frameRate = f; }
   StageQuality quality() const { return _quality; }
-  void setQuality(StageQuality q) { _quality = q; invalidate(); }
+  void setQuality(StageQuality q) {
+    _quality = q;
+    invalidate();
+  }
   /// Asks the shell to end the program after the current tick (the application's exit).
   void requestExit() { _exitRequested = true; }
   bool exitRequested() const { return _exitRequested; }
@@ -95,7 +98,6 @@ class Stage : public DisplayObjectContainer {
   std::vector<std::weak_ptr<DisplayObject>> takeDirtyObjects();
   std::vector<Rect> takeDirtyRects();
   void clearAllDirty() { _allDirty = false; }
-
 
  private:
   struct QueuedInput {

@@ -237,21 +237,32 @@ void TextField::handleKey(int keyCode, uint32_t charCode, bool ctrl, bool shift)
     return _text.substr(from, utf8::offset(_text, e) - from);
   };
 
-  bool printable = charCode >= 32 && charCode != 127 && charCode <= 0x10FFFF && !(charCode >= 0xD800 && charCode <= 0xDFFF);
+  bool printable =
+      charCode >= 32 && charCode != 127 && charCode <= 0x10FFFF && !(charCode >= 0xD800 && charCode <= 0xDFFF);
   if (ctrl) {
     int letter = (keyCode >= 'A' && keyCode <= 'Z') ? keyCode - 'A' + 'a' : 0;
-    if (!letter && charCode < 128) letter = (charCode >= 'A' && charCode <= 'Z') ? static_cast<int>(charCode - 'A' + 'a') : static_cast<int>(charCode);
+    if (!letter && charCode < 128)
+      letter =
+          (charCode >= 'A' && charCode <= 'Z') ? static_cast<int>(charCode - 'A' + 'a') : static_cast<int>(charCode);
     switch (letter) {
-      case 'a': _selStart = 0; _caret = length; break;
-      case 'c': if (!_password && b < e) setClipboardText(selected()); break;
+      case 'a':
+        _selStart = 0;
+        _caret = length;
+        break;
+      case 'c':
+        if (!_password && b < e) setClipboardText(selected());
+        break;
       case 'x':
         if (editable && !_password && b < e) {
           setClipboardText(selected());
           replaceSelectedText("");
         }
         break;
-      case 'v': if (editable) insertUserText(clipboardText()); break;
-      default: break;
+      case 'v':
+        if (editable) insertUserText(clipboardText());
+        break;
+      default:
+        break;
     }
   } else if (printable) {
     // A typed character wins over its key code: some shells report printable keys by character.
@@ -263,22 +274,33 @@ void TextField::handleKey(int keyCode, uint32_t charCode, bool ctrl, bool shift)
   } else {
     switch (keyCode) {
       case Key::LEFT:
-        if (b < e && !shift) moveTo(b, false);
-        else moveTo(_caret - 1, shift);
+        if (b < e && !shift)
+          moveTo(b, false);
+        else
+          moveTo(_caret - 1, shift);
         break;
       case Key::RIGHT:
-        if (b < e && !shift) moveTo(e, false);
-        else moveTo(_caret + 1, shift);
+        if (b < e && !shift)
+          moveTo(e, false);
+        else
+          moveTo(_caret + 1, shift);
         break;
-      case Key::HOME: moveTo(lineStart(_caret), shift); break;
-      case Key::END: moveTo(lineEnd(_caret), shift); break;
+      case Key::HOME:
+        moveTo(lineStart(_caret), shift);
+        break;
+      case Key::END:
+        moveTo(lineEnd(_caret), shift);
+        break;
       case Key::UP:
       case Key::DOWN: {
         Rect r = _layout->text.caretRect(_caret);
         double y = keyCode == Key::UP ? r.y - 1 : r.bottom() + 1;
-        if (y < 0) moveTo(0, shift);
-        else if (y >= textHeight()) moveTo(length, shift);
-        else moveTo(_layout->text.indexAt(r.x, y), shift);
+        if (y < 0)
+          moveTo(0, shift);
+        else if (y >= textHeight())
+          moveTo(length, shift);
+        else
+          moveTo(_layout->text.indexAt(r.x, y), shift);
         break;
       }
       case Key::BACKSPACE:
@@ -294,7 +316,8 @@ void TextField::handleKey(int keyCode, uint32_t charCode, bool ctrl, bool shift)
       case Key::ENTER:
         if (editable && _multiline) insertUserText("\n");
         break;
-      default: break;
+      default:
+        break;
     }
   }
   if (editable) {
@@ -333,8 +356,10 @@ void TextField::relayout() {
     double h = layout.height() + 2 * GUTTER;
     // The edge (or centre) that auto-size names stays where it is.
     double dx = 0;
-    if (_autoSize == AutoSize::Center) dx = (_boxW - w) / 2;
-    else if (_autoSize == AutoSize::Right) dx = _boxW - w;
+    if (_autoSize == AutoSize::Center)
+      dx = (_boxW - w) / 2;
+    else if (_autoSize == AutoSize::Right)
+      dx = _boxW - w;
     if (dx != 0) {
       Point d = matrix().applyVector({dx, 0});
       setPosition(x() + d.x, y() + d.y);

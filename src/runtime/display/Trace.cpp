@@ -21,8 +21,10 @@ bool TraceSink::contains(const std::string& text) const {
 
 void traceLine(const std::string& line) {
   // A line from outside every runtime (a static destructor, say) still reaches the console.
-  if (Runtime* r = Runtime::tryCurrent()) r->traceSink().write(line);
-  else std::fprintf(stderr, "%s\n", line.c_str());
+  if (Runtime* r = Runtime::tryCurrent())
+    r->traceSink().write(line);
+  else
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 const std::vector<std::string>& traceLog() { return Runtime::current().traceSink().lines(); }

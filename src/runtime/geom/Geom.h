@@ -35,9 +35,7 @@ struct Rect {
   bool isEmpty() const { return width <= 0 || height <= 0; }
   double right() const { return x + width; }
   double bottom() const { return y + height; }
-  bool contains(double px, double py) const {
-    return px >= x && px < x + width && py >= y && py < y + height;
-  }
+  bool contains(double px, double py) const { return px >= x && px < x + width && py >= y && py < y + height; }
   bool intersects(const Rect& o) const {
     return !isEmpty() && !o.isEmpty() && x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
   }
@@ -67,12 +65,15 @@ struct BoundsBuilder {
   double minX = std::numeric_limits<double>::infinity(), minY = minX;
   double maxX = -std::numeric_limits<double>::infinity(), maxY = maxX;
   void add(double px, double py) {
-    minX = std::min(minX, px); minY = std::min(minY, py);
-    maxX = std::max(maxX, px); maxY = std::max(maxY, py);
+    minX = std::min(minX, px);
+    minY = std::min(minY, py);
+    maxX = std::max(maxX, px);
+    maxY = std::max(maxY, py);
   }
   void add(const Rect& r) {
     if (r.isEmpty()) return;
-    add(r.x, r.y); add(r.right(), r.bottom());
+    add(r.x, r.y);
+    add(r.right(), r.bottom());
   }
   bool empty() const { return minX > maxX; }
   Rect rect() const { return empty() ? Rect{} : Rect{minX, minY, maxX - minX, maxY - minY}; }
@@ -96,8 +97,8 @@ struct Matrix {
   Point applyVector(const Point& p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
   /// This transform followed by `o` (o applied after this).
   Matrix then(const Matrix& o) const {
-    return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
-            tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty};
+    return {a * o.a + b * o.c, a * o.b + b * o.d,          c * o.a + d * o.c,
+            c * o.b + d * o.d, tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty};
   }
   double determinant() const { return a * d - b * c; }
   Matrix inverted() const {
@@ -112,7 +113,9 @@ struct Matrix {
     BoundsBuilder bb;
     bb.add(apply({r.x, r.y}).x, apply({r.x, r.y}).y);
     Point p2 = apply({r.right(), r.y}), p3 = apply({r.x, r.bottom()}), p4 = apply({r.right(), r.bottom()});
-    bb.add(p2.x, p2.y); bb.add(p3.x, p3.y); bb.add(p4.x, p4.y);
+    bb.add(p2.x, p2.y);
+    bb.add(p3.x, p3.y);
+    bb.add(p4.x, p4.y);
     return bb.rect();
   }
 };
@@ -126,10 +129,14 @@ struct ColorTransform {
   bool isIdentity() const { return *this == ColorTransform{}; }
   /// This transform applied first, then `outer` (a parent's).
   ColorTransform then(const ColorTransform& o) const {
-    return {redMultiplier * o.redMultiplier, greenMultiplier * o.greenMultiplier,
-            blueMultiplier * o.blueMultiplier, alphaMultiplier * o.alphaMultiplier,
-            redOffset * o.redMultiplier + o.redOffset, greenOffset * o.greenMultiplier + o.greenOffset,
-            blueOffset * o.blueMultiplier + o.blueOffset, alphaOffset * o.alphaMultiplier + o.alphaOffset};
+    return {redMultiplier * o.redMultiplier,
+            greenMultiplier * o.greenMultiplier,
+            blueMultiplier * o.blueMultiplier,
+            alphaMultiplier * o.alphaMultiplier,
+            redOffset * o.redMultiplier + o.redOffset,
+            greenOffset * o.greenMultiplier + o.greenOffset,
+            blueOffset * o.blueMultiplier + o.blueOffset,
+            alphaOffset * o.alphaMultiplier + o.alphaOffset};
   }
   /// Transforms one straight (not premultiplied) colour 0xRRGGBB with alpha 0..1.
   void apply(uint32_t rgb, double alpha, uint32_t& outRgb, double& outAlpha) const {

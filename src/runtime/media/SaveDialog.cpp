@@ -108,8 +108,9 @@ void SaveDialog::finish(const std::string& path, bool exclusive) {
   _path = path;
   // A file the user chose may be an old picture: it is replaced only by a complete new one,
   // so a full disk keeps the old picture instead of emptying it.
-  _error = exclusive ? writeBytes(path, _bytes, true)
-                     : writeFileWhole(path, [this](const std::string& temp) { return writeBytes(temp, _bytes, false); });
+  _error = exclusive
+               ? writeBytes(path, _bytes, true)
+               : writeFileWhole(path, [this](const std::string& temp) { return writeBytes(temp, _bytes, false); });
   _state = _error.empty() ? State::Saved : State::Failed;
   if (_state == State::Saved)
     trace("Picture saved to", path);

@@ -24,8 +24,9 @@ std::string errnoText(const char* what) { return std::string(what) + ": " + std:
 std::string tempFileBeside(const std::string& path, std::string& tempPath) {
   const std::filesystem::path target(path);
   for (int attempt = 0; attempt < TEMP_NAME_ATTEMPTS; ++attempt) {
-    std::filesystem::path temp = target.parent_path() / ("." + target.filename().string() + "." +
-                                                         std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp");
+    std::filesystem::path temp =
+        target.parent_path() /
+        ("." + target.filename().string() + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp");
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       ::close(fd);

@@ -24,7 +24,8 @@ void initCurlOnce() {
 }
 
 void check(CURLcode code, const char* what) {
-  if (code != CURLE_OK) throw std::runtime_error(std::string("libcurl refused ") + what + ": " + curl_easy_strerror(code));
+  if (code != CURLE_OK)
+    throw std::runtime_error(std::string("libcurl refused ") + what + ": " + curl_easy_strerror(code));
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ int hexValue(char c) {
 // A character an encoder may leave raw in a value (the query's sub-delimiters included).
 bool rawValueChar(unsigned char c) {
   if (c <= 0x20 || c >= 0x7F) return false;
-  for (char bad : std::string_view("\"<>\\^`{|}#")) if (c == static_cast<unsigned char>(bad)) return false;
+  for (char bad : std::string_view("\"<>\\^`{|}#"))
+    if (c == static_cast<unsigned char>(bad)) return false;
   return true;
 }
 

@@ -9,12 +9,17 @@ namespace rt {
 
 inline cairo_operator_t operatorFor(BlendMode m) {
   switch (m) {
-    case BlendMode::Erase: return CAIRO_OPERATOR_DEST_OUT;
-    case BlendMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
-    case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
-    case BlendMode::Add: return CAIRO_OPERATOR_ADD;
+    case BlendMode::Erase:
+      return CAIRO_OPERATOR_DEST_OUT;
+    case BlendMode::Multiply:
+      return CAIRO_OPERATOR_MULTIPLY;
+    case BlendMode::Screen:
+      return CAIRO_OPERATOR_SCREEN;
+    case BlendMode::Add:
+      return CAIRO_OPERATOR_ADD;
     case BlendMode::Normal:
-    case BlendMode::Layer: break;
+    case BlendMode::Layer:
+      break;
   }
   return CAIRO_OPERATOR_OVER;
 }

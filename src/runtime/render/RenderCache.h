@@ -49,7 +49,7 @@ struct DirtySnapshot {
   uint64_t version = 0;
   Matrix stageMatrix;
   const DisplayObject* parent = nullptr;  // compared only, never followed
-  int index = -1;  // among the parent's children: a restack marks only the moved child
+  int index = -1;                         // among the parent's children: a restack marks only the moved child
   bool visible = true, cacheAsBitmap = false;
   double alpha = 1;
   ColorTransform ct;
@@ -72,10 +72,10 @@ struct DirtySnapshot {
 struct BitmapCache {
   SurfacePtr picture;
   uint64_t version = 0;
-  Matrix linear;                                 // device transform drawn with, without translation
-  double originX = 0, originY = 0;               // device position of the picture's top-left
-  double tx = 0, ty = 0;                         // device translation it was drawn at
-  ColorTransform ct;                             // colour transform it was drawn through
+  Matrix linear;                    // device transform drawn with, without translation
+  double originX = 0, originY = 0;  // device position of the picture's top-left
+  double tx = 0, ty = 0;            // device translation it was drawn at
+  ColorTransform ct;                // colour transform it was drawn through
 };
 
 /// Paint made for the object's own content: gradient patterns per colour transform, and a
@@ -118,8 +118,8 @@ class AutoPicture {
   int antialias = -1;
   uint64_t madeAt = 0, usedAt = 0;  // frames of the budget's count
   uint64_t stableVersion = 0, stableSince = 0;
-  int misses = 0;          // pictures dropped soon after being made; each doubles the wait
-  double drawnCost = 0;    // estimated ms spent drawing the subtree since it last changed
+  int misses = 0;        // pictures dropped soon after being made; each doubles the wait
+  double drawnCost = 0;  // estimated ms spent drawing the subtree since it last changed
   // Whether the subtree may be drawn apart from what is below it (no blend modes but normal,
   // no masks), and how much it draws, for one subtree version.
   uint64_t safeVersion = 0;

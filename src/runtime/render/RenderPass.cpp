@@ -44,8 +44,8 @@ size_t pathWork(const ShapePath& p) {
 }
 
 bool usable(const Matrix& m) {
-  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-         std::isfinite(m.tx) && std::isfinite(m.ty) && std::abs(m.determinant()) > 1e-12;
+  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) && std::isfinite(m.tx) &&
+         std::isfinite(m.ty) && std::abs(m.determinant()) > 1e-12;
 }
 
 bool alphaOnly(const ColorTransform& ct) {
@@ -91,8 +91,8 @@ void appendPath(cairo_t* cr, const std::vector<PathCmd>& cmds) {
 
 PatternPtr makeGradient(const Gradient& g, const ColorTransform& ct) {
   PatternPtr held(g.type == Gradient::Type::Linear
-                           ? cairo_pattern_create_linear(g.p0.x, g.p0.y, g.p1.x, g.p1.y)
-                           : cairo_pattern_create_radial(g.focal.x, g.focal.y, 0, g.center.x, g.center.y, g.radius));
+                      ? cairo_pattern_create_linear(g.p0.x, g.p0.y, g.p1.x, g.p1.y)
+                      : cairo_pattern_create_radial(g.focal.x, g.focal.y, 0, g.center.x, g.center.y, g.radius));
   cairo_pattern_t* p = held.get();
   for (const auto& s : g.stops) {
     uint32_t rgb = s.rgb;
@@ -374,8 +374,10 @@ void RenderPass::visit(const DisplayObject& o, const Matrix& toDevice, const Col
   ++_depth;
   bool effects = (o.mask() && o.mask().get() != &o) || !o.filters().empty() || o.blendMode() != BlendMode::Normal ||
                  o.cacheAsBitmap();
-  if (effects) drawWithEffects(o, toDevice, m, ct, device);
-  else if (!_autoFrame || !o.parentRaw()) drawBody(o, toDevice, m, ct);
+  if (effects)
+    drawWithEffects(o, toDevice, m, ct, device);
+  else if (!_autoFrame || !o.parentRaw())
+    drawBody(o, toDevice, m, ct);
   else if (bool costed = false; !drawAutoPicture(o, toDevice, m, ct, device, rc.autoPicture, costed)) {
     size_t workBefore = _work;
     drawBody(o, toDevice, m, ct);
@@ -458,11 +460,15 @@ void RenderPass::drawGraphics(const DisplayObject& o, const Graphics& g, const M
     cairo_new_path(_cr);
     appendPath(_cr, p.cmds);
     if (p.fill) {
-      if (p.fill->gradient) cairo_set_source(_cr, gradientFor(pc, p.fill->gradient, ct));
-      else setSourceColor(_cr, p.fill->rgb, p.fill->alpha, ct);
+      if (p.fill->gradient)
+        cairo_set_source(_cr, gradientFor(pc, p.fill->gradient, ct));
+      else
+        setSourceColor(_cr, p.fill->rgb, p.fill->alpha, ct);
       cairo_set_fill_rule(_cr, p.fill->evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-      if (p.line) cairo_fill_preserve(_cr);
-      else cairo_fill(_cr);
+      if (p.line)
+        cairo_fill_preserve(_cr);
+      else
+        cairo_fill(_cr);
     }
     if (p.line) {
       const LineStyle& ls = *p.line;
@@ -481,8 +487,10 @@ void RenderPass::drawGraphics(const DisplayObject& o, const Graphics& g, const M
                                : ls.join == LineJoin::Miter ? CAIRO_LINE_JOIN_MITER
                                                             : CAIRO_LINE_JOIN_BEVEL);
       cairo_set_miter_limit(_cr, std::max(ls.miterLimit, 1.0));
-      if (ls.gradient) cairo_set_source(_cr, gradientFor(pc, ls.gradient, ct));
-      else setSourceColor(_cr, ls.rgb, ls.alpha, ct);
+      if (ls.gradient)
+        cairo_set_source(_cr, gradientFor(pc, ls.gradient, ct));
+      else
+        setSourceColor(_cr, ls.rgb, ls.alpha, ct);
       cairo_stroke(_cr);
     }
   }
@@ -549,8 +557,8 @@ void RenderPass::drawScale9(const DisplayObject& o, const Matrix& parent, const 
   const Rect grid = *o.scale9Grid();
   const Rect b = _caches.localBounds(o);
   double ax = std::abs(o.scaleX()), ay = std::abs(o.scaleY());
-  Matrix base = Matrix::fromTransform(o.x(), o.y(), o.scaleX() < 0 ? -1 : 1, o.scaleY() < 0 ? -1 : 1, o.rotation())
-                    .then(parent);
+  Matrix base =
+      Matrix::fromTransform(o.x(), o.y(), o.scaleX() < 0 ? -1 : 1, o.scaleY() < 0 ? -1 : 1, o.rotation()).then(parent);
   if (b.isEmpty() || !usable(base)) return;
   // Source edges of the three columns and rows, and where they land once scaled: the
   // outer strips keep their size, the middle one takes up the rest.
@@ -905,8 +913,10 @@ void RenderPass::applyFilters(SurfacePtr& layer, const std::vector<DropShadowFil
       for (int x = 0; x < w; ++x) {
         int sxx = x - ox;
         double v = (syy < 0 || syy >= h || sxx < 0 || sxx >= w) ? outside : blur[static_cast<size_t>(syy) * w + sxx];
-        if (f.inner) v = v * ar[x] / 255.0;
-        else if (f.knockout) v = v * (255 - ar[x]) / 255.0;
+        if (f.inner)
+          v = v * ar[x] / 255.0;
+        else if (f.knockout)
+          v = v * (255 - ar[x]) / 255.0;
         sr[x] = static_cast<unsigned char>(std::min(255.0, v * k + 0.5));
       }
     }

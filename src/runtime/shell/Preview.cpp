@@ -41,14 +41,15 @@ void addSymbolPreview(Stage& stage, const std::string& symbolAndFrame) {
   } else if (std::all_of(frame.begin(), frame.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     int f = frame.size() > 6 ? 0 : std::stoi(frame);
     if (f < 1 || f > clip->totalFrames())
-      throw AssetError("preview: '" + symbol + "' has frames 1 to " + std::to_string(clip->totalFrames()) + ", not " + frame);
+      throw AssetError("preview: '" + symbol + "' has frames 1 to " + std::to_string(clip->totalFrames()) + ", not " +
+                       frame);
     clip->gotoAndStop(f);
   } else {
     if (clip->frameOfLabel(frame) == 0) {
       std::string known;
       for (const auto& l : clip->currentLabels()) known += (known.empty() ? "" : ", ") + l.name;
-      throw AssetError("preview: '" + symbol + "' has no label '" + frame + "' (labels: " +
-                       (known.empty() ? "none" : known) + ")");
+      throw AssetError("preview: '" + symbol + "' has no label '" + frame +
+                       "' (labels: " + (known.empty() ? "none" : known) + ")");
     }
     clip->gotoAndStop(frame);
   }

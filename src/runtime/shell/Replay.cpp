@@ -187,12 +187,24 @@ uint64_t chooseSeed(const std::optional<uint64_t>& option, const Replay& replay,
 
 void queueReplayEvent(Stage& stage, const ReplayEvent& e) {
   switch (e.type) {
-    case ReplayEvent::Type::Down: stage.queuePointerDown(e.x, e.y); break;
-    case ReplayEvent::Type::Up: stage.queuePointerUp(e.x, e.y); break;
-    case ReplayEvent::Type::Move: stage.queuePointerMove(e.x, e.y); break;
-    case ReplayEvent::Type::Key: stage.queueKeyDown(e.code, e.ch, e.ctrl, e.shift); break;
-    case ReplayEvent::Type::Activate: stage.queueActivation(true); break;
-    case ReplayEvent::Type::Deactivate: stage.queueActivation(false); break;
+    case ReplayEvent::Type::Down:
+      stage.queuePointerDown(e.x, e.y);
+      break;
+    case ReplayEvent::Type::Up:
+      stage.queuePointerUp(e.x, e.y);
+      break;
+    case ReplayEvent::Type::Move:
+      stage.queuePointerMove(e.x, e.y);
+      break;
+    case ReplayEvent::Type::Key:
+      stage.queueKeyDown(e.code, e.ch, e.ctrl, e.shift);
+      break;
+    case ReplayEvent::Type::Activate:
+      stage.queueActivation(true);
+      break;
+    case ReplayEvent::Type::Deactivate:
+      stage.queueActivation(false);
+      break;
   }
 }
 

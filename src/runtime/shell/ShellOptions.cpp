@@ -63,9 +63,7 @@ ShellOptionsResult parseShellOptions(const std::vector<std::string>& args) {
       if (value.empty()) return "option '" + std::string(name) + "' needs a value";
       return std::nullopt;
     };
-    auto bad = [&](const char* what) {
-      return "option '" + std::string(name) + "': '" + value + "' is not " + what;
-    };
+    auto bad = [&](const char* what) { return "option '" + std::string(name) + "': '" + value + "' is not " + what; };
 
     if (name == "--help" || name == "-h") {
       if (auto e = flag()) return *e;
@@ -116,8 +114,8 @@ ShellOptionsResult parseShellOptions(const std::vector<std::string>& args) {
       o.device = value;
     } else if (name == "--replay" || name == "--record" || name == "--screenshot" || name == "--dump-tree") {
       if (auto e = takeValue()) return *e;
-      std::string& slot = name == "--replay"     ? o.replayFile
-                          : name == "--record"   ? o.recordFile
+      std::string& slot = name == "--replay"       ? o.replayFile
+                          : name == "--record"     ? o.recordFile
                           : name == "--screenshot" ? o.screenshotFile
                                                    : o.dumpTreeFile;
       slot = value;
@@ -127,8 +125,10 @@ ShellOptionsResult parseShellOptions(const std::vector<std::string>& args) {
       return "unexpected argument '" + std::string(arg) + "'";
     }
   }
-  if (!o.recordFile.empty() && o.headless) return "option '--record' records a window session; it cannot go with '--headless'";
-  if (!o.recordFile.empty() && o.recordFile == o.replayFile) return "options '--record' and '--replay' name the same file";
+  if (!o.recordFile.empty() && o.headless)
+    return "option '--record' records a window session; it cannot go with '--headless'";
+  if (!o.recordFile.empty() && o.recordFile == o.replayFile)
+    return "options '--record' and '--replay' name the same file";
   // The game is played in landscape: a phone's window and screenshot take its screen turned.
   if (auto phone = findSimulatedProfile(o.device); phone && !o.width) {
     o.width = phone->landscapeWidth();

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "runtime/display/Stage.h"
 #include "runtime/device/Device.h"
+#include "runtime/display/Stage.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/shell/TreeDump.h"
 
@@ -12,8 +12,10 @@ namespace rt {
 
 void prepareDevice(const ShellOptions& options, const std::shared_ptr<Stage>& stage, int screenW, int screenH) {
   auto& device = Device::current();
-  if (auto phone = findSimulatedProfile(options.device)) device.useSimulatedPhone(*phone);
-  else device.useDesktop(desktopProfile(screenW, screenH));
+  if (auto phone = findSimulatedProfile(options.device))
+    device.useSimulatedPhone(*phone);
+  else
+    device.useDesktop(desktopProfile(screenW, screenH));
   device.attachStage(stage);
 }
 
@@ -43,9 +45,8 @@ int writeShellOutputs(Stage& stage, const ShellOptions& options, int width, int 
            }));
   }
   if (!options.dumpTreeFile.empty()) {
-    report("tree dump", options.dumpTreeFile, writeFileWhole(options.dumpTreeFile, [&](const std::string& temp) {
-             return fillTreeDump(stage, temp);
-           }));
+    report("tree dump", options.dumpTreeFile,
+           writeFileWhole(options.dumpTreeFile, [&](const std::string& temp) { return fillTreeDump(stage, temp); }));
   }
   return code;
 }

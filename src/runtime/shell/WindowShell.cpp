@@ -17,8 +17,6 @@
 // restarts from now instead, so a stall never turns into a burst of ticks).
 #include "runtime/shell/WindowShell.h"
 
-#include "runtime/media/Sound.h"
-
 #include <SDL.h>
 #include <cairo.h>
 
@@ -34,6 +32,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
+#include "runtime/media/Sound.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/shell/ShellOutputs.h"
@@ -49,21 +48,35 @@ constexpr double MAX_LATE_TICKS = 5;
 /// The key code of a key that acts on its own (not by the character it types), or 0.
 int controlKeyCode(SDL_Keycode sym) {
   switch (sym) {
-    case SDLK_BACKSPACE: return Key::BACKSPACE;
-    case SDLK_TAB: return Key::TAB;
+    case SDLK_BACKSPACE:
+      return Key::BACKSPACE;
+    case SDLK_TAB:
+      return Key::TAB;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::ENTER;
-    case SDLK_ESCAPE: return Key::ESCAPE;
-    case SDLK_PAGEUP: return Key::PAGE_UP;
-    case SDLK_PAGEDOWN: return Key::PAGE_DOWN;
-    case SDLK_END: return Key::END;
-    case SDLK_HOME: return Key::HOME;
-    case SDLK_LEFT: return Key::LEFT;
-    case SDLK_UP: return Key::UP;
-    case SDLK_RIGHT: return Key::RIGHT;
-    case SDLK_DOWN: return Key::DOWN;
-    case SDLK_DELETE: return Key::DELETE;
-    default: break;
+    case SDLK_KP_ENTER:
+      return Key::ENTER;
+    case SDLK_ESCAPE:
+      return Key::ESCAPE;
+    case SDLK_PAGEUP:
+      return Key::PAGE_UP;
+    case SDLK_PAGEDOWN:
+      return Key::PAGE_DOWN;
+    case SDLK_END:
+      return Key::END;
+    case SDLK_HOME:
+      return Key::HOME;
+    case SDLK_LEFT:
+      return Key::LEFT;
+    case SDLK_UP:
+      return Key::UP;
+    case SDLK_RIGHT:
+      return Key::RIGHT;
+    case SDLK_DOWN:
+      return Key::DOWN;
+    case SDLK_DELETE:
+      return Key::DELETE;
+    default:
+      break;
   }
   if (sym >= SDLK_F1 && sym <= SDLK_F12) return 112 + (sym - SDLK_F1);
   return 0;
@@ -361,7 +374,8 @@ void WindowShell::redraw() {
     box.w = std::min(box.w, _pixelW - box.x);
     box.h = std::min(box.h, _pixelH - box.y);
     if (box.x < 0 || box.y < 0 || box.w <= 0 || box.h <= 0) continue;
-    SDL_UpdateTexture(_texture, &box, data + static_cast<size_t>(box.y) * stride + static_cast<size_t>(box.x) * 4, stride);
+    SDL_UpdateTexture(_texture, &box, data + static_cast<size_t>(box.y) * stride + static_cast<size_t>(box.x) * 4,
+                      stride);
   }
   _needPresent = true;
 }
@@ -390,8 +404,8 @@ int WindowShell::run(const SceneBuilder& build) {
   if (!_options.recordFile.empty()) {
     _recorder = std::make_unique<ReplayRecorder>(_options.recordFile);
     if (!_recorder->ok()) {
-      std::cerr << PROGRAM_NAME << ": cannot write the recording '" << _options.recordFile << "': " << _recorder->error()
-                << '\n';
+      std::cerr << PROGRAM_NAME << ": cannot write the recording '" << _options.recordFile
+                << "': " << _recorder->error() << '\n';
       close();
       return 1;
     }

@@ -62,9 +62,9 @@ RecordStore::RecordStore(fs::path folder) : _folder(std::move(folder)) {
     throw StoreError("the record folder '" + _folder.string() + "' is not a folder");
   fs::create_directories(_folder, ec);
   if (ec) throw StoreError("cannot make the record folder '" + _folder.string() + "': " + ec.message());
-  if (!fs::is_directory(_folder, ec))
-    throw StoreError("the record folder '" + _folder.string() + "' is not a folder");
-  if (::access(_folder.c_str(), W_OK | X_OK) != 0) throw StoreError(errnoText("cannot write into the record folder", _folder));
+  if (!fs::is_directory(_folder, ec)) throw StoreError("the record folder '" + _folder.string() + "' is not a folder");
+  if (::access(_folder.c_str(), W_OK | X_OK) != 0)
+    throw StoreError(errnoText("cannot write into the record folder", _folder));
 }
 
 RecordStore RecordStore::openDefault() { return RecordStore(defaultFolder()); }
@@ -116,7 +116,8 @@ void RecordStore::write(const std::string& name, const nlohmann::json& fields) c
     int fd = out.fd;
     out.fd = -1;
     if (::close(fd) != 0) throw StoreError(errnoText("cannot close the record file", temp));
-    if (::rename(temp.c_str(), target.c_str()) != 0) throw StoreError(errnoText("cannot replace the record file", target));
+    if (::rename(temp.c_str(), target.c_str()) != 0)
+      throw StoreError(errnoText("cannot replace the record file", target));
   } catch (...) {
     ::unlink(temp.c_str());
     throw;

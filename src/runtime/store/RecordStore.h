@@ -3,11 +3,10 @@
 // data directory. A write replaces the whole record atomically (temporary file, fsync,
 // rename, folder fsync), so a crash at any point leaves the old record or the new one.
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace rt {
 

@@ -69,7 +69,9 @@ TextLayout::~TextLayout() { g_object_unref(_layout); }
 
 void TextLayout::setContent(const std::vector<TextRun>& runs, const TextFormat& base, bool password) {
   auto same = [](const TextRun& a, const TextRun& b) { return a.text == b.text && a.format == b.format; };
-  if (_configured && std::equal(runs.begin(), runs.end(), _runs.begin(), _runs.end(), same) && base == _base && password == _password) return;
+  if (_configured && std::equal(runs.begin(), runs.end(), _runs.begin(), _runs.end(), same) && base == _base &&
+      password == _password)
+    return;
   _configured = true;
   _runs = runs;
   _base = base;
@@ -82,12 +84,15 @@ void TextLayout::setContent(const std::vector<TextRun>& runs, const TextFormat& 
     const std::string& t = r.text;
     for (size_t i = 0; i < t.size();) {
       const size_t n = utf8::decode(t, i).length;
-      if (password && t[i] != '\n') _display += BULLET;
-      else _display.append(t, i, n);
+      if (password && t[i] != '\n')
+        _display += BULLET;
+      else
+        _display.append(t, i, n);
       _charToByte.push_back(static_cast<int>(_display.size()));
       i += n;
     }
-    if (static_cast<int>(_display.size()) > start) _spans.push_back({start, static_cast<int>(_display.size()), r.format});
+    if (static_cast<int>(_display.size()) > start)
+      _spans.push_back({start, static_cast<int>(_display.size()), r.format});
   }
   _uniformColor = true;
   _color = _spans.empty() ? base.color : _spans.front().format.color;
@@ -98,7 +103,8 @@ void TextLayout::setContent(const std::vector<TextRun>& runs, const TextFormat& 
   pango_layout_set_font_description(_layout, d);
   pango_font_description_free(d);
   pango_layout_set_spacing(_layout, toPango(std::max(0.0, base.leading)));
-  bool justify = std::any_of(_spans.begin(), _spans.end(), [](const Span& s) { return s.format.align == TextAlign::Justify; });
+  bool justify =
+      std::any_of(_spans.begin(), _spans.end(), [](const Span& s) { return s.format.align == TextAlign::Justify; });
   pango_layout_set_justify(_layout, justify);
   pango_layout_set_text(_layout, _display.data(), static_cast<int>(_display.size()));
   applyAttributes(nullptr);
@@ -111,7 +117,8 @@ void TextLayout::applyAttributes(const ColorTransform* ct) const {
     PangoFontDescription* d = describe(s.format);
     insertAttribute(list, pango_attr_font_desc_new(d), s.startByte, s.endByte);
     pango_font_description_free(d);
-    if (s.format.underline) insertAttribute(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), s.startByte, s.endByte);
+    if (s.format.underline)
+      insertAttribute(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), s.startByte, s.endByte);
     if (s.format.letterSpacing != 0)
       insertAttribute(list, pango_attr_letter_spacing_new(toPango(s.format.letterSpacing)), s.startByte, s.endByte);
     if (!_uniformColor) {
@@ -155,8 +162,13 @@ void TextLayout::ensureLines() const {
     PangoRectangle logical;
     pango_layout_iter_get_line_extents(it, nullptr, &logical);
     if (pl->is_paragraph_start) paragraphAlign = alignAt(pl->start_index);
-    Line l{pl->start_index, pl->length, fromPango(logical.y), fromPango(logical.height),
-           fromPango(pango_layout_iter_get_baseline(it)), fromPango(logical.width), paragraphAlign};
+    Line l{pl->start_index,
+           pl->length,
+           fromPango(logical.y),
+           fromPango(logical.height),
+           fromPango(pango_layout_iter_get_baseline(it)),
+           fromPango(logical.width),
+           paragraphAlign};
     _width = std::max(_width, l.width);
     _lines.push_back(l);
   } while (pango_layout_iter_next_line(it));
@@ -185,15 +197,16 @@ int TextLayout::lineCount() const {
 double TextLayout::lineOffset(const Line& l) const {
   double room = std::max(0.0, _alignWidth - l.width);
   switch (l.align) {
-    case TextAlign::Center: return room / 2;
-    case TextAlign::Right: return room;
-    default: return 0;
+    case TextAlign::Center:
+      return room / 2;
+    case TextAlign::Right:
+      return room;
+    default:
+      return 0;
   }
 }
 
-int TextLayout::byteOf(int index) const {
-  return _charToByte[static_cast<size_t>(std::clamp(index, 0, charCount()))];
-}
+int TextLayout::byteOf(int index) const { return _charToByte[static_cast<size_t>(std::clamp(index, 0, charCount()))]; }
 
 int TextLayout::indexOfByte(int byte) const {
   auto it = std::upper_bound(_charToByte.begin(), _charToByte.end(), byte);
@@ -220,7 +233,8 @@ std::vector<Rect> TextLayout::selectionRects(int begin, int end) const {
     if (e <= ls || b > le) continue;
     int* ranges = nullptr;
     int n = 0;
-    pango_layout_line_get_x_ranges(static_cast<PangoLayoutLine*>(node->data), std::max(b, ls), std::min(e, le), &ranges, &n);
+    pango_layout_line_get_x_ranges(static_cast<PangoLayoutLine*>(node->data), std::max(b, ls), std::min(e, le), &ranges,
+                                   &n);
     for (int k = 0; k < n; ++k) {
       double x0 = fromPango(ranges[2 * k]), x1 = fromPango(ranges[2 * k + 1]);
       if (x1 > x0) out.push_back({lineOffset(l) + x0, l.top, x1 - x0, l.height});

@@ -55,8 +55,10 @@ std::string sanitize(std::string_view s) {
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
     const Decoded d = decode(s, i);
-    if (d.valid) out.append(s.substr(i, d.length));
-    else append(out, REPLACEMENT);
+    if (d.valid)
+      out.append(s.substr(i, d.length));
+    else
+      append(out, REPLACEMENT);
     i += d.length;
   }
   return out;

@@ -162,7 +162,7 @@ TEST_F(AchievementsTest, FromAboveItSlowsToTenPixelsRestsSixtyOneFramesAndLeaves
   EXPECT_EQ(ys[in.size() + 62], 9);
   EXPECT_EQ(ys[in.size() + 63], 7);
   EXPECT_EQ(clip->parent(), nullptr);
-  EXPECT_GT(ys.back() , -41);
+  EXPECT_GT(ys.back(), -41);
 }
 
 TEST_F(AchievementsTest, FromBelowItRestsTenPixelsAboveTheBottom) {

@@ -53,7 +53,8 @@ class AdTest : public ::testing::Test {
     border->totalFrames = 2;
     border->labels = {{"en", 1}, {"xx", 2}};
     border->stopFrames = {1, 2};
-    border->placements.push_back(testkit::place("", [] { return testkit::box(320, 300, 0x5A3A31); }, -10, -30, 1, 2));
+    border->placements.push_back(testkit::place(
+        "", [] { return testkit::box(320, 300, 0x5A3A31); }, -10, -30, 1, 2));
     rt::symbols().registerTimeline("AdBorderMC", testkit::stacked(border));
     world.stage->setLoaderURL(WEB_HOST);
     world.api()._settings->_makerDomain = "snipandstyle.example";
@@ -91,8 +92,8 @@ TEST_F(AdTest, HostsThatMayNotShowAdsSendNoAdAtOnceAndLoadNothing) {
     const char* loadedFrom;
     bool refused;
   } cases[] = {
-      {"app:/snip-and-style", true},                  // the installed program: "offline"
-      {"file:///home/ana/snip.swf", true},            // a local file: "offline"
+      {"app:/snip-and-style", true},        // the installed program: "offline"
+      {"file:///home/ana/snip.swf", true},  // a local file: "offline"
       {"https://test.games.example.com/x.swf", true},
       {"https://www.mysandbox.example.org/x.swf", true},
       {"https://www.games.example.com/x.swf", false},
@@ -149,8 +150,9 @@ TEST_F(AdTest, BordersAndTheirLinks) {
       {"the kit's border, linked to the portal", "", "en", WEB_HOST, false, true, true, 0},
       {"its own border in the language", definition(R"(data-ad-type="custom" data-ad-has-border="true")", true), "xx",
        WEB_HOST, true, true, true, 0},
-      {"a border that is no link", definition(R"(data-ad-type="custom" data-ad-has-border="true" data-ad-border-link="none")", true),
-       "en", WEB_HOST, true, false, true, 0},
+      {"a border that is no link",
+       definition(R"(data-ad-type="custom" data-ad-has-border="true" data-ad-border-link="none")", true), "en",
+       WEB_HOST, true, false, true, 0},
       {"on the maker's own domain the border hides, the ad stays",
        definition(R"(data-ad-type="custom" data-ad-has-border="true" data-ad-border-link="https://x.example/")"), "en",
        "https://www.snipandstyle.example/game.swf", false, true, false, 0},

@@ -15,8 +15,10 @@ std::shared_ptr<rt::MovieClip> creditsArt() {
     def->totalFrames = 3;
     def->labels = {{"en", 1}, {"ro", 2}};
     def->stopFrames = {1, 2, 3};
-    def->placements.push_back(testkit::place("", [] { return testkit::box(100, 30, 0xFF66AA); }, -50, -15, 1, 2));
-    def->placements.push_back(testkit::place("", [] { return testkit::box(300, 180, 0xFFF6E6); }, -150, -170, 3, 3));
+    def->placements.push_back(testkit::place(
+        "", [] { return testkit::box(100, 30, 0xFF66AA); }, -50, -15, 1, 2));
+    def->placements.push_back(testkit::place(
+        "", [] { return testkit::box(300, 180, 0xFFF6E6); }, -150, -170, 3, 3));
     def->placements.push_back(testkit::place(
         "_body",
         [] {

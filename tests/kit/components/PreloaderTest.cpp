@@ -34,7 +34,8 @@ class PreloaderTest : public ::testing::Test {
     root->setTimeline(def);
     settings = testkit::makeSettings();
     settings->_availableLanguages = LANGS;
-    settings->_availableLanguagesFull = {"English", "Deutsch", "Français", "Nederlandse", "Română", "Español", "Italiano"};
+    settings->_availableLanguagesFull = {"English", "Deutsch", "Français", "Nederlandse",
+                                         "Română",  "Español", "Italiano"};
     settings->_gameIDs = Texts(7, "g");
     settings->_availableURLs = Texts(7, "https://portal.example.org/");
     settings->_preloaderClip = rt::symbols().create("GameSettings_EmbedPreloader");
@@ -55,7 +56,9 @@ class PreloaderTest : public ::testing::Test {
     root->addChild(p);
     return p;
   }
-  static std::shared_ptr<rt::MovieClip> part(Preloader& p, const char* name) { return p._preloader->child<rt::MovieClip>(name); }
+  static std::shared_ptr<rt::MovieClip> part(Preloader& p, const char* name) {
+    return p._preloader->child<rt::MovieClip>(name);
+  }
   static std::shared_ptr<rt::MovieClip> flag(Preloader& p, int i) {
     return std::dynamic_pointer_cast<rt::MovieClip>(part(p, "_flags")->getChildAt(i));
   }
@@ -82,9 +85,8 @@ TEST_F(PreloaderTest, TestModeBuildsNothingAndIsDoneAtTheFirstTick) {
   settings->_testMode = true;
   root->play();
   int done = 0;
-  auto p = start("app:/snip-and-style", [&](Preloader& pre) {
-    pre.addEventListener(Preloader::PRELOAD_DONE, [&](rt::Event&) { ++done; });
-  });
+  auto p = start("app:/snip-and-style",
+                 [&](Preloader& pre) { pre.addEventListener(Preloader::PRELOAD_DONE, [&](rt::Event&) { ++done; }); });
   EXPECT_FALSE(p->_preloader);
   EXPECT_TRUE(root->isPlaying());
   ticks(1);
@@ -145,7 +147,8 @@ TEST_F(PreloaderTest, EightFlagClipsForSevenLanguagesHideTheEighthAndCentreTheRo
       <g data-name="_back"><rect width="720" height="480"/></g>
       <g data-name="_logo"><g data-name="_animation"><rect width="10" height="10"/></g></g>
       <g data-name="_bar"><g data-name="_progressBar"><rect width="640" height="10"/></g></g>
-      <g data-name="_flags">)" + flags + R"(</g>
+      <g data-name="_flags">)" +
+                        flags + R"(</g>
       <text data-name="_languageTXT" data-field="dynamic" data-width="100" data-height="20" x="0" y="0">x</text>
     </g></defs></svg>)",
                     "eight.svg");
@@ -240,7 +243,8 @@ TEST_F(PreloaderTest, AnAdvertisementShownKeepsTheLogoHiddenWithoutThumbnailsAnd
   testkit::AdServer server(folder.string());
   rt::setAdServices(std::make_unique<rt::SimulatedAdServices>());
   settings->_preloaderAd = server.url("network.svg");
-  auto p = start("https://www.games.example.com/snip.swf", [](Preloader& pre) { pre._bytesLoaded = pre._bytesTotal = 1000; });
+  auto p = start("https://www.games.example.com/snip.swf",
+                 [](Preloader& pre) { pre._bytesLoaded = pre._bytesTotal = 1000; });
   click(*p->_button);
   rt::httpClient().waitAll();
   auto ad = std::dynamic_pointer_cast<Ad>(p->_ad);

@@ -59,7 +59,8 @@ class ScoreTest : public testkit::RecordsWorld {
     if (!text) return {};
     std::vector<std::string> out;
     size_t start = 0;
-    for (size_t c; (c = text->find(',', start)) != std::string::npos; start = c + 1) out.push_back(text->substr(start, c - start));
+    for (size_t c; (c = text->find(',', start)) != std::string::npos; start = c + 1)
+      out.push_back(text->substr(start, c - start));
     out.push_back(text->substr(start));
     return out;
   }
@@ -129,7 +130,9 @@ TEST_F(ScoreTest, EqualScoresStayAheadAndRepeatedLinesAreAllHighlighted) {
   }());
   EXPECT_EQ(bars(*s), 0u);
 
-  SaveUtils::saveData("s_test-game", "Ana,30,Bo,20,Ana,30,Anonymous,0,Anonymous,0,Anonymous,0,Anonymous,0,Anonymous,0,Anonymous,0,Anonymous,0");
+  SaveUtils::saveData(
+      "s_test-game",
+      "Ana,30,Bo,20,Ana,30,Anonymous,0,Anonymous,0,Anonymous,0,Anonymous,0,Anonymous,0,Anonymous,0,Anonymous,0");
   restart();
   auto again = submit(30, "local");
   toEditableName(*again);
@@ -148,9 +151,16 @@ TEST_F(ScoreTest, NamesAreRefusedWhenBlankTooLongThePlaceholderOrWithAComma) {
     std::string name;
     bool accepted;
   } cases[] = {
-      {"    ", true},  {"   ", false}, {"  ", false}, {" ", false}, {"", false},
-      {std::string(20, 'a'), true}, {std::string(21, 'a'), false}, {"Your name", false},
-      {"Ana,Bo", false}, {"\xC3\xA9l\xC3\xA8ve \xC3\xA9l\xC3\xA8ve \xC3\xA9l\xC3\xA8ve Zo", true},
+      {"    ", true},
+      {"   ", false},
+      {"  ", false},
+      {" ", false},
+      {"", false},
+      {std::string(20, 'a'), true},
+      {std::string(21, 'a'), false},
+      {"Your name", false},
+      {"Ana,Bo", false},
+      {"\xC3\xA9l\xC3\xA8ve \xC3\xA9l\xC3\xA8ve \xC3\xA9l\xC3\xA8ve Zo", true},
   };
   for (const auto& c : cases) {
     auto s = submit(5, "local");

@@ -1,9 +1,8 @@
-#include "kit/utils/DashedLine.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "kit/utils/DashedLine.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Trace.h"
 
@@ -26,7 +25,9 @@ std::vector<Piece> pieces(const rt::DisplayObject& clip) {
     Point pen;
     for (const auto& c : path.cmds) {
       switch (c.op) {
-        case PathOp::Move: pen = {c.x1, c.y1}; break;
+        case PathOp::Move:
+          pen = {c.x1, c.y1};
+          break;
         case PathOp::Line:
           out.push_back({pen, {c.x1, c.y1}, false, {}});
           pen = {c.x1, c.y1};
@@ -35,7 +36,8 @@ std::vector<Piece> pieces(const rt::DisplayObject& clip) {
           out.push_back({pen, {c.x2, c.y2}, true, {c.x1, c.y1}});
           pen = {c.x2, c.y2};
           break;
-        default: ADD_FAILURE() << "unexpected path command";
+        default:
+          ADD_FAILURE() << "unexpected path command";
       }
     }
   }
@@ -46,8 +48,10 @@ std::vector<Piece> pieces(const rt::DisplayObject& clip) {
 std::vector<std::pair<Point, Point>> dashes(const rt::DisplayObject& clip) {
   std::vector<std::pair<Point, Point>> out;
   for (const auto& p : pieces(clip)) {
-    if (!out.empty() && out.back().second == p.from) out.back().second = p.to;
-    else out.push_back({p.from, p.to});
+    if (!out.empty() && out.back().second == p.from)
+      out.back().second = p.to;
+    else
+      out.push_back({p.from, p.to});
   }
   return out;
 }

@@ -40,13 +40,16 @@ TEST(MD5, ReadsEachCharacterCodeAsItsLowByte) {
     const char* text;
     std::string bytes;
   } cases[] = {
-      {"e\xC3\xA9", "e\xE9"},                      // U+00E9
-      {"\xC4\x80", std::string(1, '\0')},          // U+0100 counts as 0x00
-      {"\xE2\x82\xAC", "\xAC"},                    // U+20AC
+      {"e\xC3\xA9", "e\xE9"},                          // U+00E9
+      {"\xC4\x80", std::string(1, '\0')},              // U+0100 counts as 0x00
+      {"\xE2\x82\xAC", "\xAC"},                        // U+20AC
       {"\xF0\x9F\x98\x80", std::string("\x3D\0", 2)},  // U+1F600 as its surrogates D83D DE00
-      {"a\xFF" "b", "a\xFD" "b"},                  // an invalid byte as U+FFFD
-      {"\xC0\x80", "\xFD\xFD"},                    // an overlong form: two invalid bytes
-      {"\xE2\x82", "\xFD"},                        // a cut sequence: one bad sequence
+      {"a\xFF"
+       "b",
+       "a\xFD"
+       "b"},                     // an invalid byte as U+FFFD
+      {"\xC0\x80", "\xFD\xFD"},  // an overlong form: two invalid bytes
+      {"\xE2\x82", "\xFD"},      // a cut sequence: one bad sequence
       {"a\r\nb", "a\r\nb"},
   };
   for (const auto& c : cases) EXPECT_EQ(MD5::lowBytes(c.text), c.bytes) << c.text;
@@ -62,12 +65,9 @@ TEST(IntUtil, RotationsTakeTheirCountModulo32) {
     int count;
     uint32_t left, right;
   } cases[] = {
-      {0x80000001u, 1, 0x00000003u, 0xC0000000u},
-      {0x12345678u, 0, 0x12345678u, 0x12345678u},
-      {0x12345678u, 32, 0x12345678u, 0x12345678u},
-      {0x12345678u, 4, 0x23456781u, 0x81234567u},
-      {0x12345678u, 36, 0x23456781u, 0x81234567u},
-      {0x12345678u, -4, 0x81234567u, 0x23456781u},
+      {0x80000001u, 1, 0x00000003u, 0xC0000000u},  {0x12345678u, 0, 0x12345678u, 0x12345678u},
+      {0x12345678u, 32, 0x12345678u, 0x12345678u}, {0x12345678u, 4, 0x23456781u, 0x81234567u},
+      {0x12345678u, 36, 0x23456781u, 0x81234567u}, {0x12345678u, -4, 0x81234567u, 0x23456781u},
       {0xFFFFFFFFu, 13, 0xFFFFFFFFu, 0xFFFFFFFFu},
   };
   for (const auto& c : cases) {

@@ -1,8 +1,8 @@
-#include "kit/utils/Geometry.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "kit/utils/Geometry.h"
 
 using rt::Point;
 
@@ -38,7 +38,7 @@ TEST(Geometry, AnglesDiff) {
     double a, b, diff;
   };
   const Case cases[] = {
-      {10, 350, 20},   {350, 10, -20}, {180, 0, -180}, {0, 180, 180},  {-180, 0, 180}, {0, 0, 0},
+      {10, 350, 20},   {350, 10, -20}, {180, 0, -180}, {0, 180, 180},    {-180, 0, 180},  {0, 0, 0},
       {90, -90, -180}, {725, 0, 5},    {-725, 0, -5},  {170, -170, -20}, {-170, 170, 20}, {30, 10, 20},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(Geometry::getAnglesDiff(c.a, c.b), c.diff) << c.a << " - " << c.b;
@@ -96,7 +96,7 @@ TEST(Geometry, LineIntersectsSquareTestsTheBoundingBox) {
       {{0, 0}, {100, 100}, {103, 50}, 2, false},  // right of the box
       {{0, 0}, {100, 100}, {102, 50}, 2, false},  // touching edges do not count
       {{0, 0}, {100, 100}, {101.9, 50}, 2, true},
-      {{0, 0}, {100, 0}, {50, 1}, 2, true},       // a flat segment has a flat box
+      {{0, 0}, {100, 0}, {50, 1}, 2, true},  // a flat segment has a flat box
       {{0, 0}, {100, 0}, {50, -3}, 2, false},
   };
   for (const auto& c : cases)
@@ -115,8 +115,7 @@ TEST(Geometry, CircleTests) {
   const Case cases[] = {
       {"wholly inside", {-10, -70}, {10, -70}, false, true, false, false, std::nullopt, std::nullopt},
       {"wholly outside, before", {200, -70}, {300, -70}, false, false, false, false, std::nullopt, std::nullopt},
-      {"wholly outside, line misses", {-300, 200}, {300, 200}, false, false, false, false, std::nullopt,
-       std::nullopt},
+      {"wholly outside, line misses", {-300, 200}, {300, 200}, false, false, false, false, std::nullopt, std::nullopt},
       {"from the centre out", {0, -70}, {400, -70}, true, false, true, false, std::nullopt, Point{160, -70}},
       {"from outside in", {-400, -70}, {0, -70}, true, false, true, false, Point{-160, -70}, std::nullopt},
       {"right through", {-400, -70}, {400, -70}, true, false, true, false, Point{-160, -70}, Point{160, -70}},

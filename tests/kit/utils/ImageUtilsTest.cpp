@@ -1,7 +1,6 @@
-#include "kit/utils/ImageUtils.h"
-
 #include <gtest/gtest.h>
 
+#include "kit/utils/ImageUtils.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Trace.h"
 
@@ -79,10 +78,10 @@ TEST(ImageUtils, PixelTestReadsTheDrawnColour) {
     bool hit;
   };
   const Case cases[] = {
-      {{110, 60}, true},    // on the red square
-      {{130, 60}, false},   // on the black one: alpha is not looked at
-      {{95, 60}, false},    // left of the clip
-      {{110, 75}, false},   // below the clip
+      {{110, 60}, true},   // on the red square
+      {{130, 60}, false},  // on the black one: alpha is not looked at
+      {{95, 60}, false},   // left of the clip
+      {{110, 75}, false},  // below the clip
   };
   for (const auto& c : cases)
     EXPECT_EQ(ImageUtils::hitTestPointBMP(clip, c.stage), c.hit) << c.stage.x << "," << c.stage.y;

@@ -60,7 +60,8 @@ TEST_F(SaveUtilsTest, AnyChangeOutsideTheGameReadsAsMissingAndIsKept) {
 }
 
 TEST_F(SaveUtilsTest, TextsKeepEveryCharacter) {
-  for (const std::string text : {"a,b,,c", "\xC3\xA9l\xC3\xA8ve \xF0\x9F\x98\x80", "line\nbreak\r\n", "\"quoted\" {json}"}) {
+  for (const std::string text :
+       {"a,b,,c", "\xC3\xA9l\xC3\xA8ve \xF0\x9F\x98\x80", "line\nbreak\r\n", "\"quoted\" {json}"}) {
     SaveUtils::saveData("t", text);
     EXPECT_EQ(SaveUtils::loadData("t"), std::optional<std::string>(text));
   }

@@ -1,8 +1,7 @@
 // The game's own artwork: every symbol of assets/art loads, is made, visits each of its
 // frames and draws into a small bitmap without an error; and the previewer writes a picture.
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 

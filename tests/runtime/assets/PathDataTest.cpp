@@ -27,9 +27,20 @@ std::string show(const std::vector<rt::PathCmd>& cmds) {
     const auto& c = cmds[i];
     if (i) out << ' ';
     switch (c.op) {
-      case rt::PathOp::Move: out << 'M'; pt(c.x1, c.y1); break;
-      case rt::PathOp::Line: out << 'L'; pt(c.x1, c.y1); break;
-      case rt::PathOp::Quad: out << 'Q'; pt(c.x1, c.y1); out << ' '; pt(c.x2, c.y2); break;
+      case rt::PathOp::Move:
+        out << 'M';
+        pt(c.x1, c.y1);
+        break;
+      case rt::PathOp::Line:
+        out << 'L';
+        pt(c.x1, c.y1);
+        break;
+      case rt::PathOp::Quad:
+        out << 'Q';
+        pt(c.x1, c.y1);
+        out << ' ';
+        pt(c.x2, c.y2);
+        break;
       case rt::PathOp::Cubic:
         out << 'C';
         pt(c.x1, c.y1);
@@ -38,7 +49,9 @@ std::string show(const std::vector<rt::PathCmd>& cmds) {
         out << ' ';
         pt(c.x3, c.y3);
         break;
-      case rt::PathOp::Close: out << 'Z'; break;
+      case rt::PathOp::Close:
+        out << 'Z';
+        break;
     }
   }
   return out.str();
@@ -153,10 +166,12 @@ TEST(SvgValues, ParsesColours) {
     double alpha;
   };
   const ColorCase cases[] = {
-      {"#5A3A31", 0x5A3A31, 1},  {"#abc", 0xAABBCC, 1},         {"#F2DA91", 0xF2DA91, 1},
-      {"#00000080", 0, 128 / 255.0}, {"#f008", 0xFF0000, 136 / 255.0}, {"red", 0xFF0000, 1},
-      {" MintCream ", 0xF5FFFA, 1}, {"rgb(255, 0, 10)", 0xFF000A, 1}, {"rgb(100%,0%,50%)", 0xFF0080, 1},
-      {"rgba(0,0,0,0.5)", 0, 0.5}, {"rgb(300,-5,0)", 0xFF0000, 1}, {"transparent", 0, 0},
+      {"#5A3A31", 0x5A3A31, 1},          {"#abc", 0xAABBCC, 1},
+      {"#F2DA91", 0xF2DA91, 1},          {"#00000080", 0, 128 / 255.0},
+      {"#f008", 0xFF0000, 136 / 255.0},  {"red", 0xFF0000, 1},
+      {" MintCream ", 0xF5FFFA, 1},      {"rgb(255, 0, 10)", 0xFF000A, 1},
+      {"rgb(100%,0%,50%)", 0xFF0080, 1}, {"rgba(0,0,0,0.5)", 0, 0.5},
+      {"rgb(300,-5,0)", 0xFF0000, 1},    {"transparent", 0, 0},
   };
   for (const auto& c : cases) {
     rt::SvgColor got = rt::parseColor(c.text);
@@ -211,8 +226,8 @@ TEST(SvgValues, StyleAttributesInheritAndTheStyleAttributeWins) {
   rt::SvgStyle child = rt::resolveStyle(parent, {{"fill", "#222222"}, {"style", "fill: #333333; stroke:blue"}});
   EXPECT_EQ(child.fill.color.rgb, 0x333333u);
   EXPECT_EQ(child.stroke.color.rgb, 0x0000FFu);
-  EXPECT_EQ(child.strokeWidth, 3);   // inherited
-  EXPECT_EQ(child.opacity, 1);       // group opacity is not inherited
+  EXPECT_EQ(child.strokeWidth, 3);  // inherited
+  EXPECT_EQ(child.opacity, 1);      // group opacity is not inherited
   EXPECT_EQ(parent.opacity, 0.5);
   rt::SvgStyle defaults = rt::resolveStyle({}, {});
   EXPECT_EQ(defaults.fill.kind, rt::SvgPaint::Kind::Color);  // black

@@ -52,12 +52,10 @@ TEST_F(ScreensArtwork, EachScreenHoldsTheInstancesTheCodeFindsByName) {
     const char* className;  // nullptr: must be absent on that frame
   };
   const Case cases[] = {
-      {43, "_clientSelect1", "HairEngine"}, {43, "_clientSelect2", "HairEngine"},
-      {43, "_clientName1", "TextField"},    {43, "_clientName2", "TextField"},
-      {43, "_unMask", "MovieClip"},         {43, "_gameEngine", nullptr},
-      {51, "_gameEngine", "HairEngine"},    {51, "_clientSelect1", nullptr},
-      {51, "_clientName1", nullptr},        {35, "_gameEngine", nullptr},
-      {35, "_clientSelect1", nullptr},      {39, "_clientSelect2", nullptr},
+      {43, "_clientSelect1", "HairEngine"}, {43, "_clientSelect2", "HairEngine"}, {43, "_clientName1", "TextField"},
+      {43, "_clientName2", "TextField"},    {43, "_unMask", "MovieClip"},         {43, "_gameEngine", nullptr},
+      {51, "_gameEngine", "HairEngine"},    {51, "_clientSelect1", nullptr},      {51, "_clientName1", nullptr},
+      {35, "_gameEngine", nullptr},         {35, "_clientSelect1", nullptr},      {39, "_clientSelect2", nullptr},
       {10, "_gameEngine", nullptr},         {29, "_gameEngine", nullptr},
   };
   for (const auto& c : cases) {

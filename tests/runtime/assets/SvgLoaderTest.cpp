@@ -18,7 +18,9 @@ class ArtLoader : public ::testing::Test {
  protected:
   void SetUp() override { rt::setTraceToStderr(false); }
   static rt::SymbolLibrary& lib() { return rt::symbols(); }
-  static std::string fixture(const std::string& name) { return std::string(SNIP_TEST_DIR) + "/runtime/assets/fixtures/" + name; }
+  static std::string fixture(const std::string& name) {
+    return std::string(SNIP_TEST_DIR) + "/runtime/assets/fixtures/" + name;
+  }
 };
 
 TEST_F(ArtLoader, TwoFramesWithLabelsKeepTheNamedChild) {
@@ -241,14 +243,17 @@ TEST_F(ArtLoader, BrokenArtworkIsRefusedNamingFileSymbolAndElement) {
   const BadCase cases[] = {
       {"<svg>\n<g id=\"A\">\n  <path d=\"M0 0 L1\"/>\n</g></svg>",
        "broken.svg:3: symbol 'A', <path>: bad path data: expected a number at character 8 (end of text)"},
-      {"<svg><defs>\n<g id=\"A\">\n<g data-frame=\"1\">\n<use href=\"#Missing\" data-name=\"_x\"/></g></g></defs></svg>",
+      {"<svg><defs>\n<g id=\"A\">\n<g data-frame=\"1\">\n<use href=\"#Missing\" "
+       "data-name=\"_x\"/></g></g></defs></svg>",
        "broken.svg:4: symbol 'A', <use data-name=\"_x\">: unknown symbol 'Missing'"},
       {"<svg>\n<g id=\"A\"><use href=\"#B\"/></g>\n<g id=\"B\"><g data-name=\"_in\"><use href=\"#A\"/></g></g></svg>",
        "broken.svg:3: symbol 'B', <use href=\"#A\">: symbol contains itself: A -> B -> A"},
       {"<svg><g id=\"A\"><use href=\"#A\"/></g></svg>", "symbol contains itself: A -> A"},
       {"<svg>\n<g id=\"A\">\n</svg>", "broken.svg:3: bad XML: "},
-      {"<svg><g id=\"A\"><image href=\"x.png\"/></g></svg>", "broken.svg:1: symbol 'A', <image href=\"x.png\">: unsupported element"},
-      {"<svg><g id=\"A\"><rect width=\"2\" height=\"2\" fill=\"blu\"/></g></svg>", "<rect>: fill: unknown colour 'blu'"},
+      {"<svg><g id=\"A\"><image href=\"x.png\"/></g></svg>",
+       "broken.svg:1: symbol 'A', <image href=\"x.png\">: unsupported element"},
+      {"<svg><g id=\"A\"><rect width=\"2\" height=\"2\" fill=\"blu\"/></g></svg>",
+       "<rect>: fill: unknown colour 'blu'"},
       {"<svg><g id=\"A\"><rect width=\"1e99\" height=\"2\"/></g></svg>", "<rect>: width: number out of range"},
       {"<svg><g id=\"A\"><circle r=\"2\" transform=\"spin(3)\"/></g></svg>", "transform: unknown transform function"},
       {"<svg><g id=\"A\"><circle r=\"2\" fill=\"url(#nope)\"/></g></svg>", "<circle>: unknown gradient '#nope'"},
@@ -259,9 +264,11 @@ TEST_F(ArtLoader, BrokenArtworkIsRefusedNamingFileSymbolAndElement) {
       {"<svg><g id=\"A\"><g data-frame=\"1\" data-action=\"halt\"/></g></svg>", "data-action must be \"stop\""},
       {"<svg><g id=\"B\"/><g id=\"A\"><use href=\"#B\" data-start=\"intro\"/></g></svg>",
        "symbol 'A', <use href=\"#B\">: data-start label 'intro' is not a label of 'B'"},
-      {"<svg><g id=\"B\"/><g id=\"A\"><use href=\"#B\" data-start=\"2\"/></g></svg>", "data-start frame 2 is not a frame"},
+      {"<svg><g id=\"B\"/><g id=\"A\"><use href=\"#B\" data-start=\"2\"/></g></svg>",
+       "data-start frame 2 is not a frame"},
       {"<svg><g id=\"A\"><use href=\"other.svg#B\"/></g></svg>", "href must name a symbol of the library"},
-      {"<svg><g id=\"A\"><text data-field=\"dynamic\">x</text></g></svg>", "a text field needs data-width and data-height"},
+      {"<svg><g id=\"A\"><text data-field=\"dynamic\">x</text></g></svg>",
+       "a text field needs data-width and data-height"},
       {"<svg><g id=\"A\"><text data-field=\"static\">x</text></g></svg>", "data-field must be"},
       {"<svg><g id=\"A\"><style>rect{fill:red}</style></g></svg>", "style sheets are not supported"},
       {"<svg><g id=\"A\"/><g id=\"A\"/></svg>", "symbol id 'A' is used twice in this file"},
@@ -300,7 +307,8 @@ TEST_F(ArtLoader, RunawayArtworkIsAnErrorNotACrash) {
     ADD_FAILURE() << "a million-object symbol was accepted";
   } catch (const rt::AssetError& e) {
     EXPECT_NE(std::string(e.what()).find("symbol 'S5' would be made of more than 100000 display objects"),
-              std::string::npos) << e.what();
+              std::string::npos)
+        << e.what();
   }
 }
 

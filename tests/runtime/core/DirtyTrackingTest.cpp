@@ -148,7 +148,8 @@ TEST(DirtyTracking, BitmapRedrawsWhenItsPixelsChange) {
   const std::vector<Case> cases = {
       {"made by create", [](auto d) { return rt::Bitmap::create(d); }},
       {"made by make_shared", [](auto d) { return std::make_shared<rt::Bitmap>(d); }},
-      {"data set later", [](auto d) {
+      {"data set later",
+       [](auto d) {
          auto b = rt::Bitmap::create();
          b->setBitmapData(d);
          return b;

@@ -18,7 +18,8 @@ using Lines = std::vector<std::string>;
 TEST(Listeners, RunInTheOrderAdded) {
   auto s = rt::Sprite::create();
   Lines got;
-  for (const char* n : {"first", "second", "third"}) s->addEventListener("ping", [&got, n](rt::Event&) { got.push_back(n); });
+  for (const char* n : {"first", "second", "third"})
+    s->addEventListener("ping", [&got, n](rt::Event&) { got.push_back(n); });
   s->dispatchEvent("ping");
   EXPECT_EQ(got, (Lines{"first", "second", "third"}));
 }
@@ -120,7 +121,9 @@ TEST(Bubbling, FromTargetToStageAndStoppable) {
   const std::vector<Case> cases = {
       {"bubbles up to the stage", true, "", {"child:ping", "parent:ping", "root:ping", "stage:ping"}},
       {"a plain event stays on the target", false, "", {"child:ping"}},
-      {"stopPropagation ends the climb after that object", true, "parent",
+      {"stopPropagation ends the climb after that object",
+       true,
+       "parent",
        {"child:ping", "parent:ping", "parent:second"}},
   };
   for (const auto& c : cases) {
@@ -199,8 +202,8 @@ TEST(PointerEvents, PositionsFarOffTheStageAreClampedToOneStageBeyondItsEdges) {
   struct Case {
     double x, y, wantX, wantY;
   } cases[] = {
-      {1e8, 1e308, 1440, 960},        // a replay's stroke to the far right and bottom
-      {-1e308, -5e3, -720, -480},     // and to the far left and top
+      {1e8, 1e308, 1440, 960},         // a replay's stroke to the far right and bottom
+      {-1e308, -5e3, -720, -480},      // and to the far left and top
       {-30.5, 500.25, -30.5, 500.25},  // just off the stage is where a held pointer goes
       {std::nan(""), 10, 0, 10},
   };
@@ -238,8 +241,9 @@ TEST(PointerEvents, LocalCoordinatesAreInTheTargetsSpaceWhileBubbling) {
   Lines got;
   for (auto* o : {child.get(), parent.get()})
     o->addEventListener(rt::EventType::MOUSE_DOWN, [&](rt::Event& e) {
-      got.push_back(e.currentTarget->name() + " " + std::to_string(int(e.localX)) + "," + std::to_string(int(e.localY)) +
-                    " stage " + std::to_string(int(e.stageX)) + "," + std::to_string(int(e.stageY)));
+      got.push_back(e.currentTarget->name() + " " + std::to_string(int(e.localX)) + "," +
+                    std::to_string(int(e.localY)) + " stage " + std::to_string(int(e.stageX)) + "," +
+                    std::to_string(int(e.stageY)));
     });
   stage->queuePointerDown(130, 150);
   stage->tick();
@@ -432,7 +436,8 @@ TEST(StageEvents, RemovedHandlerMovingItsObjectElsewhere) {
     stage->removeChild(t.parent);
     EXPECT_EQ(t.parent->parent(), shelf) << c.what;
     EXPECT_EQ(stage->getChildIndex(t.parent.get()), -1) << c.what;
-    for (auto* o : t.all()) EXPECT_EQ(o->stage(), c.toOnStageParent ? stage.get() : nullptr) << c.what << " " << o->name();
+    for (auto* o : t.all())
+      EXPECT_EQ(o->stage(), c.toOnStageParent ? stage.get() : nullptr) << c.what << " " << o->name();
     EXPECT_EQ(t.log.lines.back(), c.toOnStageParent ? "leaf:addedToStage" : "leaf:removedFromStage") << c.what;
   }
 }

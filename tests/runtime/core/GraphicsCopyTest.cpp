@@ -24,8 +24,18 @@ TEST(GraphicsCopy, EditsOfEitherSideStayOnThatSide) {
   const Edit edits[] = {
       {"drawMore", [](Graphics& g) { square(g, 40); }},
       {"clear", [](Graphics& g) { g.clear(); }},
-      {"clearAndRedraw", [](Graphics& g) { g.clear(); square(g, 80); }},
-      {"openPath", [](Graphics& g) { g.beginFill(0); g.moveTo(0, 0); g.lineTo(60, 60); g.lineTo(0, 60); }},
+      {"clearAndRedraw",
+       [](Graphics& g) {
+         g.clear();
+         square(g, 80);
+       }},
+      {"openPath",
+       [](Graphics& g) {
+         g.beginFill(0);
+         g.moveTo(0, 0);
+         g.lineTo(60, 60);
+         g.lineTo(0, 60);
+       }},
   };
   for (const auto& edit : edits)
     for (bool editCopy : {true, false}) {

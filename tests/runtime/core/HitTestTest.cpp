@@ -61,9 +61,9 @@ TEST(HitTestPoint, StrokesHitAlongTheirThicknessAndCaps) {
     bool hit;
   };
   const std::vector<Case> cases = {
-      {rt::LineCap::Round, 50, 4, true},   {rt::LineCap::Round, 50, -4, true}, {rt::LineCap::Round, 50, 8, false},
-      {rt::LineCap::Round, 105, 0, true},  {rt::LineCap::Round, 110.5, 0, false},
-      {rt::LineCap::Butt, 105, 0, false},  {rt::LineCap::Square, 105, 0, true},
+      {rt::LineCap::Round, 50, 4, true},   {rt::LineCap::Round, 50, -4, true},    {rt::LineCap::Round, 50, 8, false},
+      {rt::LineCap::Round, 105, 0, true},  {rt::LineCap::Round, 110.5, 0, false}, {rt::LineCap::Butt, 105, 0, false},
+      {rt::LineCap::Square, 105, 0, true},
   };
   for (const auto& c : cases) {
     auto s = rt::Shape::create();
@@ -153,16 +153,15 @@ TEST(HitTarget, TopmostEnabledObjectUnderThePoint) {
          s.top->setMouseChildren(false);
        },
        75, 50, "btn"},
-      {"a disabled container's own drawing is not a target",
-       [](PointerScene& s) { s.top->setMouseEnabled(false); }, 75, 50, "btn"},
-      {"children of a disabled container still are",
-       [](PointerScene& s) { s.btn->setMouseEnabled(false); }, 15, 15, "inner"},
-      {"shapes of a disabled container let the press through",
-       [](PointerScene& s) { s.btn->setMouseEnabled(false); }, 40, 50, "stage"},
-      {"a container without pointer children takes their hits",
-       [](PointerScene& s) { s.btn->setMouseChildren(false); }, 15, 15, "btn"},
-      {"a disabled leaf is skipped",
-       [](PointerScene& s) { s.inner->setMouseEnabled(false); }, 15, 15, "btn"},
+      {"a disabled container's own drawing is not a target", [](PointerScene& s) { s.top->setMouseEnabled(false); }, 75,
+       50, "btn"},
+      {"children of a disabled container still are", [](PointerScene& s) { s.btn->setMouseEnabled(false); }, 15, 15,
+       "inner"},
+      {"shapes of a disabled container let the press through", [](PointerScene& s) { s.btn->setMouseEnabled(false); },
+       40, 50, "stage"},
+      {"a container without pointer children takes their hits", [](PointerScene& s) { s.btn->setMouseChildren(false); },
+       15, 15, "btn"},
+      {"a disabled leaf is skipped", [](PointerScene& s) { s.inner->setMouseEnabled(false); }, 15, 15, "btn"},
       {"an invisible object is skipped", [](PointerScene& s) { s.top->setVisible(false); }, 75, 50, "btn"},
       {"a mask limits where an object is hit",
        [](PointerScene& s) {

@@ -168,12 +168,9 @@ TEST(Tree, StackingOperations) {
     const char* expected;
   };
   const std::vector<Step> steps = {
-      {[&] { p->addChildAt(kids[2], 0); }, "cab"},
-      {[&] { p->setChildIndex(kids[2], 2); }, "abc"},
-      {[&] { p->swapChildren(kids[0], kids[2]); }, "cba"},
-      {[&] { p->addChild(kids[2]); }, "bac"},
-      {[&] { p->addChildAt(kids[1], 99); }, "acb"},
-      {[&] { p->removeChildAt(0); }, "cb"},
+      {[&] { p->addChildAt(kids[2], 0); }, "cab"},         {[&] { p->setChildIndex(kids[2], 2); }, "abc"},
+      {[&] { p->swapChildren(kids[0], kids[2]); }, "cba"}, {[&] { p->addChild(kids[2]); }, "bac"},
+      {[&] { p->addChildAt(kids[1], 99); }, "acb"},        {[&] { p->removeChildAt(0); }, "cb"},
   };
   for (const auto& s : steps) {
     s.op();

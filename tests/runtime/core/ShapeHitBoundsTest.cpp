@@ -43,50 +43,53 @@ std::shared_ptr<DisplayObject> hairlineSquare() {
   return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Content, ShapeHitEdges,
-    ::testing::Values(
-        // A hairline is hit as a one-pixel line: half a pixel beside the path still hits.
-        EdgeCase{"hairlineOutsideEdge", hairlineSquare, {100 + 20.45, 60}, {100 + 22, 60}},
-        EdgeCase{"hairlineTopEdge", hairlineSquare, {110, 50 - 0.45}, {110, 50 - 2}},
-        EdgeCase{"turnedAndScaledFill",
-                 [] {
-                   auto s = Shape::create();
-                   s->graphics().beginFill(0xFF0000);
-                   s->graphics().drawRect(0, 0, 10, 10);
-                   s->graphics().endFill();
-                   s->setRotation(90);
-                   s->setScaleX(3);
-                   return std::static_pointer_cast<DisplayObject>(s);
-                 },
-                 {100 - 9.9, 50 + 29.9}, {100 - 10.5, 50 + 29.9}},
-        EdgeCase{"bitmapLastPixel",
-                 [] {
-                   auto b = Bitmap::create(BitmapData::create(8, 4, true, 0xFF00FF00));
-                   b->setPosition(2, 3);
-                   return std::static_pointer_cast<DisplayObject>(b);
-                 },
-                 {100 + 9.9, 50 + 6.9}, {100 + 10.1, 50 + 6.9}},
-        EdgeCase{"textBoxCorner",
-                 [] {
-                   auto t = TextField::create();
-                   t->setBoxSize(30, 12);
-                   return std::static_pointer_cast<DisplayObject>(t);
-                 },
-                 {100 + 29.9, 50 + 11.9}, {100 + 30.1, 50 + 11.9}},
-        EdgeCase{"nestedChild",
-                 [] {
-                   auto inner = Sprite::create();
-                   inner->setPosition(40, 0);
-                   auto s = Shape::create();
-                   s->graphics().beginFill(0);
-                   s->graphics().drawCircle(0, 0, 5);
-                   s->graphics().endFill();
-                   inner->addChild(s);
-                   return std::static_pointer_cast<DisplayObject>(inner);
-                 },
-                 {140, 54.9}, {140, 55.6}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Content, ShapeHitEdges,
+                         ::testing::Values(
+                             // A hairline is hit as a one-pixel line: half a pixel beside the path still hits.
+                             EdgeCase{"hairlineOutsideEdge", hairlineSquare, {100 + 20.45, 60}, {100 + 22, 60}},
+                             EdgeCase{"hairlineTopEdge", hairlineSquare, {110, 50 - 0.45}, {110, 50 - 2}},
+                             EdgeCase{"turnedAndScaledFill",
+                                      [] {
+                                        auto s = Shape::create();
+                                        s->graphics().beginFill(0xFF0000);
+                                        s->graphics().drawRect(0, 0, 10, 10);
+                                        s->graphics().endFill();
+                                        s->setRotation(90);
+                                        s->setScaleX(3);
+                                        return std::static_pointer_cast<DisplayObject>(s);
+                                      },
+                                      {100 - 9.9, 50 + 29.9},
+                                      {100 - 10.5, 50 + 29.9}},
+                             EdgeCase{"bitmapLastPixel",
+                                      [] {
+                                        auto b = Bitmap::create(BitmapData::create(8, 4, true, 0xFF00FF00));
+                                        b->setPosition(2, 3);
+                                        return std::static_pointer_cast<DisplayObject>(b);
+                                      },
+                                      {100 + 9.9, 50 + 6.9},
+                                      {100 + 10.1, 50 + 6.9}},
+                             EdgeCase{"textBoxCorner",
+                                      [] {
+                                        auto t = TextField::create();
+                                        t->setBoxSize(30, 12);
+                                        return std::static_pointer_cast<DisplayObject>(t);
+                                      },
+                                      {100 + 29.9, 50 + 11.9},
+                                      {100 + 30.1, 50 + 11.9}},
+                             EdgeCase{"nestedChild",
+                                      [] {
+                                        auto inner = Sprite::create();
+                                        inner->setPosition(40, 0);
+                                        auto s = Shape::create();
+                                        s->graphics().beginFill(0);
+                                        s->graphics().drawCircle(0, 0, 5);
+                                        s->graphics().endFill();
+                                        inner->addChild(s);
+                                        return std::static_pointer_cast<DisplayObject>(inner);
+                                      },
+                                      {140, 54.9},
+                                      {140, 55.6}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShapeHitBounds, ChangesBelowTheTestedObjectAreSeenAtOnce) {
   auto stage = Stage::create();

@@ -34,10 +34,10 @@ TEST(Timers, FireAtTheFirstTickEndAtOrAfterTheirTime) {
     int firesOnTick;  // counted from when it was set
   };
   const std::vector<Case> cases = {
-      {30, 50, 0, 2},   // 1 tick = 33.3 ms, 2 ticks = 66.7 ms
-      {30, 0, 0, 1},    {30, 33, 0, 1}, {30, 34, 0, 2}, {30, 1000, 0, 30},
-      {60, 50, 0, 3},   // exactly 50 ms after 3 ticks
-      {24, 100, 0, 3},  {30, 50, 7, 2},
+      {30, 50, 0, 2},  // 1 tick = 33.3 ms, 2 ticks = 66.7 ms
+      {30, 0, 0, 1},     {30, 33, 0, 1}, {30, 34, 0, 2},
+      {30, 1000, 0, 30}, {60, 50, 0, 3},  // exactly 50 ms after 3 ticks
+      {24, 100, 0, 3},   {30, 50, 7, 2},
   };
   for (const auto& c : cases) {
     auto stage = rt::Stage::create(720, 480, c.fps);

@@ -55,8 +55,12 @@ TEST(Timeline, LabelsAndCurrentLabel) {
     const char* label;
     const char* frameLabel;
   };
-  for (const Case& c : std::vector<Case>{{1, "intro", "intro"}, {3, "intro", ""}, {4, "walk", "walk"},
-                                         {7, "walk", ""}, {8, "end", "end"}, {10, "end", ""}}) {
+  for (const Case& c : std::vector<Case>{{1, "intro", "intro"},
+                                         {3, "intro", ""},
+                                         {4, "walk", "walk"},
+                                         {7, "walk", ""},
+                                         {8, "end", "end"},
+                                         {10, "end", ""}}) {
     mc->gotoAndStop(c.frame);
     EXPECT_EQ(mc->currentFrame(), c.frame);
     EXPECT_EQ(mc->currentLabel(), c.label) << c.frame;
@@ -90,9 +94,24 @@ TEST(Timeline, GotoByNumberAndLabel) {
       {"play from a label", [](rt::MovieClip& m) { m.gotoAndPlay("end"); }, 8, true},
       {"past the end is clamped", [](rt::MovieClip& m) { m.gotoAndStop(99); }, 10, false},
       {"before the start is clamped", [](rt::MovieClip& m) { m.gotoAndStop(0); }, 1, false},
-      {"next frame", [](rt::MovieClip& m) { m.gotoAndStop(3); m.nextFrame(); }, 4, false},
-      {"next frame stays on the last", [](rt::MovieClip& m) { m.gotoAndStop(10); m.nextFrame(); }, 10, false},
-      {"previous frame", [](rt::MovieClip& m) { m.gotoAndStop(3); m.prevFrame(); }, 2, false},
+      {"next frame",
+       [](rt::MovieClip& m) {
+         m.gotoAndStop(3);
+         m.nextFrame();
+       },
+       4, false},
+      {"next frame stays on the last",
+       [](rt::MovieClip& m) {
+         m.gotoAndStop(10);
+         m.nextFrame();
+       },
+       10, false},
+      {"previous frame",
+       [](rt::MovieClip& m) {
+         m.gotoAndStop(3);
+         m.prevFrame();
+       },
+       2, false},
   };
   for (const auto& c : cases) {
     auto mc = rt::MovieClip::create();
@@ -107,7 +126,8 @@ TEST(Timeline, MissingLabelThrowsNamingIt) {
   auto mc = rt::MovieClip::create();
   mc->setName("_face");
   mc->setTimeline(labelledTimeline());
-  for (auto go : {+[](rt::MovieClip& m) { m.gotoAndStop("state9"); }, +[](rt::MovieClip& m) { m.gotoAndPlay("state9"); }}) {
+  for (auto go :
+       {+[](rt::MovieClip& m) { m.gotoAndStop("state9"); }, +[](rt::MovieClip& m) { m.gotoAndPlay("state9"); }}) {
     try {
       go(*mc);
       FAIL() << "no exception";
@@ -172,12 +192,23 @@ TEST(Timeline, FrameScriptsRunOnEnteringTheirFrame) {
     Lines expected;
   };
   const std::vector<Case> cases = {
-      {"by playing", [](rt::MovieClip&, rt::Stage& s) { for (int i = 0; i < 2; ++i) s.tick(); }, {"f1", "f3"}},
+      {"by playing",
+       [](rt::MovieClip&, rt::Stage& s) {
+         for (int i = 0; i < 2; ++i) s.tick();
+       },
+       {"f1", "f3"}},
       {"by go-to", [](rt::MovieClip& m, rt::Stage&) { m.gotoAndStop(3); }, {"f1", "f3"}},
       {"by label", [](rt::MovieClip& m, rt::Stage&) { m.gotoAndPlay("three"); }, {"f1", "f3"}},
-      {"on the loop back to frame 1", [](rt::MovieClip&, rt::Stage& s) { for (int i = 0; i < 3; ++i) s.tick(); },
+      {"on the loop back to frame 1",
+       [](rt::MovieClip&, rt::Stage& s) {
+         for (int i = 0; i < 3; ++i) s.tick();
+       },
        {"f1", "f3", "f1"}},
-      {"not while stopped", [](rt::MovieClip& m, rt::Stage& s) { m.stop(); for (int i = 0; i < 4; ++i) s.tick(); },
+      {"not while stopped",
+       [](rt::MovieClip& m, rt::Stage& s) {
+         m.stop();
+         for (int i = 0; i < 4; ++i) s.tick();
+       },
        {"f1"}},
   };
   for (const auto& c : cases) {
@@ -261,7 +292,12 @@ TEST(TimelineChildren, GotoMakesChildrenReachableAtOnce) {
       {"into b's span", [](rt::MovieClip& m) { m.gotoAndStop(4); }, {"a", "b"}},
       {"by label", [](rt::MovieClip& m) { m.gotoAndStop("walk"); }, {"a", "b"}},
       {"out of every early span", [](rt::MovieClip& m) { m.gotoAndStop("end"); }, {"c"}},
-      {"and back again", [](rt::MovieClip& m) { m.gotoAndStop(9); m.gotoAndStop(3); }, {"a", "b"}},
+      {"and back again",
+       [](rt::MovieClip& m) {
+         m.gotoAndStop(9);
+         m.gotoAndStop(3);
+       },
+       {"a", "b"}},
   };
   for (const auto& c : cases) {
     PlacedClip p;
@@ -297,7 +333,12 @@ TEST(TimelineChildren, ChildRemovedByCodeStaysAwayUntilItsSpanIsEnteredAgain) {
       {"a jump forward within the span", [](rt::MovieClip& m) { m.gotoAndStop(5); }, false},
       {"the same frame again", [](rt::MovieClip& m) { m.gotoAndStop(2); }, false},
       {"back within the span", [](rt::MovieClip& m) { m.gotoAndStop(1); }, true},
-      {"out and into the span again", [](rt::MovieClip& m) { m.gotoAndStop(7); m.gotoAndStop(3); }, true},
+      {"out and into the span again",
+       [](rt::MovieClip& m) {
+         m.gotoAndStop(7);
+         m.gotoAndStop(3);
+       },
+       true},
   };
   for (const auto& c : cases) {
     PlacedClip p;

@@ -61,7 +61,8 @@ TEST(Transform, NestedLocalToGlobalAndBack) {
     stage->addChild(parent);
     expectPoint(child->localToGlobal(c.local), c.global, c.what);
     expectPoint(child->globalToLocal(c.global), c.local, std::string(c.what) + " (back)");
-    for (Point p : {Point{3, -7}, Point{250.5, 13}}) expectPoint(child->globalToLocal(child->localToGlobal(p)), p, c.what);
+    for (Point p : {Point{3, -7}, Point{250.5, 13}})
+      expectPoint(child->globalToLocal(child->localToGlobal(p)), p, c.what);
     stage->removeChild(parent);
   }
 }
@@ -70,8 +71,8 @@ TEST(Transform, RotationIsKeptWithinMinus180To180) {
   struct Case {
     double in, out;
   };
-  const std::vector<Case> cases = {{0, 0},     {45, 45},   {180, 180}, {-180, 180}, {190, -170}, {-190, 170},
-                                   {270, -90}, {360, 0},   {540, 180}, {725, 5},    {-45, -45},  {-725, -5}};
+  const std::vector<Case> cases = {{0, 0},     {45, 45}, {180, 180}, {-180, 180}, {190, -170}, {-190, 170},
+                                   {270, -90}, {360, 0}, {540, 180}, {725, 5},    {-45, -45},  {-725, -5}};
   auto s = rt::Sprite::create();
   for (const auto& c : cases) {
     s->setRotation(c.in);
@@ -163,8 +164,11 @@ TEST(Size, WidthAndHeightAreMeasuredInTheParentsSpace) {
   };
   const double diag = 150 / std::sqrt(2.0);
   const std::vector<Case> cases = {
-      {"plain", {}, 100, 50},         {"scaled", {7, 7, 2, 0.5}, 200, 25}, {"turned 90", {0, 0, 1, 1, 90}, 50, 100},
-      {"turned 45", {0, 0, 1, 1, 45}, diag, diag}, {"mirrored", {0, 0, -1, 1}, 100, 50},
+      {"plain", {}, 100, 50},
+      {"scaled", {7, 7, 2, 0.5}, 200, 25},
+      {"turned 90", {0, 0, 1, 1, 90}, 50, 100},
+      {"turned 45", {0, 0, 1, 1, 45}, diag, diag},
+      {"mirrored", {0, 0, -1, 1}, 100, 50},
   };
   for (const auto& c : cases) {
     auto s = boxShape("s", 0, 0, 100, 50);
@@ -255,8 +259,10 @@ TEST(GraphicsBounds, CurvesAreMeasuredByTheirExtremaNotTheirControlPoints) {
       if (thickness > 0) g.lineStyle(thickness, 0);
       g.beginFill(0);
       g.moveTo(c.p0.x, c.p0.y);
-      if (c.ctrl.size() == 1) g.curveTo(c.ctrl[0].x, c.ctrl[0].y, c.p1.x, c.p1.y);
-      else g.cubicCurveTo(c.ctrl[0].x, c.ctrl[0].y, c.ctrl[1].x, c.ctrl[1].y, c.p1.x, c.p1.y);
+      if (c.ctrl.size() == 1)
+        g.curveTo(c.ctrl[0].x, c.ctrl[0].y, c.p1.x, c.p1.y);
+      else
+        g.cubicCurveTo(c.ctrl[0].x, c.ctrl[0].y, c.ctrl[1].x, c.ctrl[1].y, c.p1.x, c.p1.y);
       g.endFill();
       Rect want = sampledBounds(c.p0, c.ctrl, c.p1).inflated(thickness / 2);
       expectRect(g.bounds(true), want, std::string(c.what) + " thickness " + std::to_string(thickness), 1e-3);
@@ -302,7 +308,8 @@ TEST(GraphicsBounds, AMoveWithoutDrawingAddsNothing) {
          g.moveTo(300, 300);
        },
        {-1, -1, 12, 2}},
-      {"only a move", [](rt::Graphics& g) {
+      {"only a move",
+       [](rt::Graphics& g) {
          g.lineStyle(2, 0);
          g.moveTo(40, 40);
        },

@@ -32,8 +32,10 @@ class PrintJobTest : public ::testing::Test {
   }
   void TearDown() override {
     ::setenv("PATH", _oldPath.c_str(), 1);
-    if (_oldServer) ::setenv("CUPS_SERVER", _oldServer->c_str(), 1);
-    else ::unsetenv("CUPS_SERVER");
+    if (_oldServer)
+      ::setenv("CUPS_SERVER", _oldServer->c_str(), 1);
+    else
+      ::unsetenv("CUPS_SERVER");
     fs::remove_all(_dir);
   }
   /// A chooser double: runs `body` as a shell script.

@@ -40,8 +40,8 @@ TEST(UrlVariables, DecodingAcceptsVariablesAndRefusesAnythingElse) {
     ASSERT_TRUE(got) << g.text;
     EXPECT_EQ(got->pairs(), g.pairs) << g.text;
   }
-  for (const char* bad : {"garbage", "=1", "a=%4", "a=%zz", "a b=1", "a=1 2", "<html lang=\"en\">", "a=\xC3\xA9",
-                          "a=1\nb=2", "a=<b>"})
+  for (const char* bad :
+       {"garbage", "=1", "a=%4", "a=%zz", "a b=1", "a=1 2", "<html lang=\"en\">", "a=\xC3\xA9", "a=1\nb=2", "a=<b>"})
     EXPECT_FALSE(UrlVariables::decode(bad)) << bad;
   EXPECT_FALSE(UrlVariables::decode(std::string_view("a=1\0b", 5)));
 }
@@ -161,8 +161,10 @@ TEST(HttpClientTls, AnUnverifiedCertificateIsRefused) {
   std::string dir = (std::filesystem::temp_directory_path() / "tls-test-XXXXXX").string();
   ASSERT_NE(::mkdtemp(dir.data()), nullptr);
   const std::string cert = dir + "/cert.pem", key = dir + "/key.pem";
-  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
-                           "subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+  const std::string make =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+      "subjectAltName=IP:127.0.0.1 -keyout " +
+      key + " -out " + cert + " >/dev/null 2>&1";
   if (std::system(make.c_str()) != 0) {
     std::filesystem::remove_all(dir);
     GTEST_SKIP() << "openssl could not make a certificate";

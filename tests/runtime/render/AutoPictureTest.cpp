@@ -131,31 +131,34 @@ TEST_P(AutoPictureChange, RedrawsTheSameAsDrawingAndPicturesComeBack) {
   w.expectSameAsDrawing();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Render, AutoPictureChange,
-    ::testing::Values(Change{"moveADeepChild", [](World& w) { w.leaf->setX(70); }},
-                      Change{"recolourADeepChild", [](World& w) {
-                               ColorTransform ct;
-                               ct.blueOffset = 90;
-                               w.leaf->setColorTransform(ct);
-                             }},
-                      Change{"addToTheDrawing", [](World& w) {
-                               w.leaf->graphics().lineStyle(4, 0x00A000);
-                               w.leaf->graphics().moveTo(-40, 0);
-                               w.leaf->graphics().lineTo(60, 10);
-                             }},
-                      Change{"removeAChild", [](World& w) { w.panel->removeChildAt(0); }},
-                      Change{"moveThePanelByPartOfAPixel", [](World& w) { w.panel->setX(101.2); }},
-                      Change{"moveItsParentByPartOfAPixel", [](World& w) { w.holder->setY(0.4); }},
-                      Change{"moveItsParentByWholePixels", [](World& w) { w.holder->setX(30); }},
-                      Change{"tintItsParent", [](World& w) {
-                               ColorTransform ct;
-                               ct.redMultiplier = 0.5;
-                               w.holder->setColorTransform(ct);
-                             }},
-                      Change{"fadeItsParent", [](World& w) { w.holder->setAlpha(0.5); }},
-                      Change{"lowerTheQuality", [](World& w) { w.stage->setQuality(StageQuality::Low); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Render, AutoPictureChange,
+                         ::testing::Values(Change{"moveADeepChild", [](World& w) { w.leaf->setX(70); }},
+                                           Change{"recolourADeepChild",
+                                                  [](World& w) {
+                                                    ColorTransform ct;
+                                                    ct.blueOffset = 90;
+                                                    w.leaf->setColorTransform(ct);
+                                                  }},
+                                           Change{"addToTheDrawing",
+                                                  [](World& w) {
+                                                    w.leaf->graphics().lineStyle(4, 0x00A000);
+                                                    w.leaf->graphics().moveTo(-40, 0);
+                                                    w.leaf->graphics().lineTo(60, 10);
+                                                  }},
+                                           Change{"removeAChild", [](World& w) { w.panel->removeChildAt(0); }},
+                                           Change{"moveThePanelByPartOfAPixel", [](World& w) { w.panel->setX(101.2); }},
+                                           Change{"moveItsParentByPartOfAPixel", [](World& w) { w.holder->setY(0.4); }},
+                                           Change{"moveItsParentByWholePixels", [](World& w) { w.holder->setX(30); }},
+                                           Change{"tintItsParent",
+                                                  [](World& w) {
+                                                    ColorTransform ct;
+                                                    ct.redMultiplier = 0.5;
+                                                    w.holder->setColorTransform(ct);
+                                                  }},
+                                           Change{"fadeItsParent", [](World& w) { w.holder->setAlpha(0.5); }},
+                                           Change{"lowerTheQuality",
+                                                  [](World& w) { w.stage->setQuality(StageQuality::Low); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AutoPicture, SubtreesThatDependOnWhatIsBelowAreAlwaysDrawn) {
   World w;

@@ -38,21 +38,22 @@ class Tint : public ::testing::TestWithParam<TintCase> {};
 TEST_P(Tint, AddsTheDyeToEveryChannelCappedAt255) {
   const TintCase& c = GetParam();
   std::shared_ptr<DisplayObject> src;
-  if (c.asBitmap) src = Bitmap::create(BitmapData::create(8, 8, true, 0xFF000000 | c.colour));
-  else src = filledRect(8, 8, c.colour);
+  if (c.asBitmap)
+    src = Bitmap::create(BitmapData::create(8, 8, true, 0xFF000000 | c.colour));
+  else
+    src = filledRect(8, 8, c.colour);
   auto target = BitmapData::create(8, 8, true, 0);
   drawIntoBitmap(*target, *src, {}, offsets(c.dye));
   EXPECT_EQ(target->getPixel32(4, 4), c.expected) << std::hex << target->getPixel32(4, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BitmapDraw, Tint,
-    ::testing::Values(TintCase{"blackShape", 0x000000, 0x754c1a, 0xFF754C1A, false},
-                      TintCase{"greyShape", 0x808080, 0xF2DA91, 0xFFFFFFFF, false},
-                      TintCase{"blackBitmap", 0x000000, 0x754c1a, 0xFF754C1A, true},
-                      TintCase{"greyBitmap", 0x808080, 0xF2DA91, 0xFFFFFFFF, true},
-                      TintCase{"darkShapeStaysBelowCap", 0x102030, 0x101010, 0xFF203040, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BitmapDraw, Tint,
+                         ::testing::Values(TintCase{"blackShape", 0x000000, 0x754c1a, 0xFF754C1A, false},
+                                           TintCase{"greyShape", 0x808080, 0xF2DA91, 0xFFFFFFFF, false},
+                                           TintCase{"blackBitmap", 0x000000, 0x754c1a, 0xFF754C1A, true},
+                                           TintCase{"greyBitmap", 0x808080, 0xF2DA91, 0xFFFFFFFF, true},
+                                           TintCase{"darkShapeStaysBelowCap", 0x102030, 0x101010, 0xFF203040, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BitmapDraw, EraseClearsByTheSourceAlpha) {
   auto target = BitmapData::create(20, 10, true, 0xFFFF0000);

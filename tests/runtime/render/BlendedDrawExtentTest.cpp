@@ -61,30 +61,30 @@ TEST_P(BlendedDrawExtent, ErasesByTheBrushCoverageAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Brushes, BlendedDrawExtent,
-    ::testing::Values(
-        BrushCase{"discInside", [] { return disc(0, 0, 9.3); }, Matrix::translation(30.4, 20.7)},
-        BrushCase{"turnedAndScaled", [] { return disc(4, 0, 6); }, Matrix::fromTransform(32, 24, 1.7, 0.6, 33)},
-        BrushCase{"overTheTopLeftEdge", [] { return disc(0, 0, 12); }, Matrix::translation(3.5, -2.25)},
-        BrushCase{"overTheBottomRightEdge", [] { return disc(0, 0, 12); }, Matrix::translation(60.5, 46)},
-        BrushCase{"hairlineRing",
-                  [] {
-                    auto s = Shape::create();
-                    s->graphics().lineStyle(0, 0x000000, 1);
-                    s->graphics().drawCircle(0, 0, 10);
-                    return std::static_pointer_cast<DisplayObject>(s);
-                  },
-                  Matrix::translation(20.5, 20.5)},
-        BrushCase{"childOffTheOrigin",
-                  [] {
-                    auto holder = Sprite::create();
-                    auto child = disc(0, 0, 5);
-                    child->setPosition(14, -3);
-                    child->setScaleX(2);
-                    child->setRotation(-40);
-                    holder->addChild(child);
-                    return std::static_pointer_cast<DisplayObject>(holder);
-                  },
-                  Matrix::translation(20, 25)}),
+    ::testing::Values(BrushCase{"discInside", [] { return disc(0, 0, 9.3); }, Matrix::translation(30.4, 20.7)},
+                      BrushCase{"turnedAndScaled", [] { return disc(4, 0, 6); },
+                                Matrix::fromTransform(32, 24, 1.7, 0.6, 33)},
+                      BrushCase{"overTheTopLeftEdge", [] { return disc(0, 0, 12); }, Matrix::translation(3.5, -2.25)},
+                      BrushCase{"overTheBottomRightEdge", [] { return disc(0, 0, 12); }, Matrix::translation(60.5, 46)},
+                      BrushCase{"hairlineRing",
+                                [] {
+                                  auto s = Shape::create();
+                                  s->graphics().lineStyle(0, 0x000000, 1);
+                                  s->graphics().drawCircle(0, 0, 10);
+                                  return std::static_pointer_cast<DisplayObject>(s);
+                                },
+                                Matrix::translation(20.5, 20.5)},
+                      BrushCase{"childOffTheOrigin",
+                                [] {
+                                  auto holder = Sprite::create();
+                                  auto child = disc(0, 0, 5);
+                                  child->setPosition(14, -3);
+                                  child->setScaleX(2);
+                                  child->setRotation(-40);
+                                  holder->addChild(child);
+                                  return std::static_pointer_cast<DisplayObject>(holder);
+                                },
+                                Matrix::translation(20, 25)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

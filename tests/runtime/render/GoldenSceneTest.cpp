@@ -140,10 +140,11 @@ void dropShadow(Stage& st) {
     st.addChild(s);
   };
   make(40, DropShadowFilter{.distance = 8, .angle = 45, .color = 0, .alpha = 0.6, .blurX = 10, .blurY = 10});
-  make(280, DropShadowFilter{.distance = 6, .angle = 90, .color = 0x4000A0, .alpha = 1, .blurX = 8, .blurY = 8,
-                             .inner = true});
-  make(520, DropShadowFilter{.distance = 10, .angle = 135, .color = 0x000000, .alpha = 0.8, .blurX = 12,
-                             .blurY = 4, .knockout = true});
+  make(280, DropShadowFilter{
+                .distance = 6, .angle = 90, .color = 0x4000A0, .alpha = 1, .blurX = 8, .blurY = 8, .inner = true});
+  make(520,
+       DropShadowFilter{
+           .distance = 10, .angle = 135, .color = 0x000000, .alpha = 0.8, .blurX = 12, .blurY = 4, .knockout = true});
 }
 
 std::shared_ptr<Sprite> button() {

@@ -23,8 +23,12 @@ void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 void cairoPath(cairo_t* cr, const std::vector<PathCmd>& cmds) {
   for (const auto& c : cmds) {
     switch (c.op) {
-      case PathOp::Move: cairo_move_to(cr, c.x1, c.y1); break;
-      case PathOp::Line: cairo_line_to(cr, c.x1, c.y1); break;
+      case PathOp::Move:
+        cairo_move_to(cr, c.x1, c.y1);
+        break;
+      case PathOp::Line:
+        cairo_line_to(cr, c.x1, c.y1);
+        break;
       case PathOp::Quad: {
         double x0, y0;
         cairo_get_current_point(cr, &x0, &y0);
@@ -32,8 +36,12 @@ void cairoPath(cairo_t* cr, const std::vector<PathCmd>& cmds) {
                        c.y2 + 2.0 / 3 * (c.y1 - c.y2), c.x2, c.y2);
         break;
       }
-      case PathOp::Cubic: cairo_curve_to(cr, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3); break;
-      case PathOp::Close: cairo_close_path(cr); break;
+      case PathOp::Cubic:
+        cairo_curve_to(cr, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3);
+        break;
+      case PathOp::Close:
+        cairo_close_path(cr);
+        break;
     }
   }
 }
@@ -91,76 +99,93 @@ TEST_P(PathHit, AgreesWithTheRasteriserAwayFromEdges) {
   EXPECT_GT(misses, 50);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, PathHit,
-    ::testing::Values(
-        ShapeCase{"rectangle", [](Graphics& g) { g.beginFill(0); g.drawRect(10, 10, 60.5, 40); g.endFill(); }},
-        ShapeCase{"circle", [](Graphics& g) { g.beginFill(0); g.drawCircle(50, 50, 37); g.endFill(); }},
-        ShapeCase{"ring even-odd", [](Graphics& g) {
-                    g.beginFill(0);
-                    g.drawCircle(50, 50, 40);
-                    g.drawCircle(50, 50, 20);
-                    g.endFill();
-                  }},
-        ShapeCase{"star non-zero", [](Graphics& g) {
-                    g.beginFill(0);
-                    g.moveTo(50, 0);
-                    g.lineTo(79, 90);
-                    g.lineTo(2, 35);
-                    g.lineTo(98, 35);
-                    g.lineTo(21, 90);
-                    g.lineTo(50, 0);
-                    g.endFill();
-                  }},
-        ShapeCase{"curved open fill", [](Graphics& g) {
-                    g.beginFill(0);
-                    g.moveTo(0, 0);
-                    g.curveTo(100, 0, 100, 100);
-                    g.lineTo(0, 80);
-                    g.endFill();
-                  }},
-        ShapeCase{"round polyline", [](Graphics& g) {
-                    g.lineStyle(9);
-                    g.moveTo(10, 90);
-                    g.lineTo(50, 10);
-                    g.lineTo(90, 90);
-                    g.lineTo(95, 20);
-                  }},
-        ShapeCase{"butt bevel polyline", [](Graphics& g) {
-                    g.lineStyle(12, 0, 1, LineCap::Butt, LineJoin::Bevel);
-                    g.moveTo(10, 90);
-                    g.lineTo(50, 10);
-                    g.lineTo(90, 90);
-                  }},
-        ShapeCase{"square miter polyline", [](Graphics& g) {
-                    g.lineStyle(10, 0, 1, LineCap::Square, LineJoin::Miter, 4);
-                    g.moveTo(10, 80);
-                    g.lineTo(50, 20);
-                    g.lineTo(90, 80);
-                    g.lineTo(60, 85);
-                  }},
-        ShapeCase{"sharp miter past its limit", [](Graphics& g) {
-                    g.lineStyle(10, 0, 1, LineCap::Butt, LineJoin::Miter, 2);
-                    g.moveTo(10, 90);
-                    g.lineTo(50, 10);
-                    g.lineTo(60, 90);
-                  }},
-        ShapeCase{"stroked curve with miter joins", [](Graphics& g) {
-                    g.lineStyle(14, 0, 1, LineCap::Round, LineJoin::Miter, 3);
-                    g.moveTo(5, 95);
-                    g.curveTo(50, -40, 95, 95);
-                    g.lineTo(20, 60);
-                  }},
-        ShapeCase{"filled and stroked rectangle", [](Graphics& g) {
-                    g.lineStyle(6, 0, 1, LineCap::Round, LineJoin::Miter, 3);
-                    g.beginFill(0);
-                    g.drawRect(20, 20, 50, 30);
-                    g.endFill();
-                  }},
-        ShapeCase{"hairline", [](Graphics& g) {
-                    g.lineStyle(0);
-                    g.moveTo(0, 0);
-                    g.lineTo(100, 37);
-                  }}));
+INSTANTIATE_TEST_SUITE_P(Shapes, PathHit,
+                         ::testing::Values(ShapeCase{"rectangle",
+                                                     [](Graphics& g) {
+                                                       g.beginFill(0);
+                                                       g.drawRect(10, 10, 60.5, 40);
+                                                       g.endFill();
+                                                     }},
+                                           ShapeCase{"circle",
+                                                     [](Graphics& g) {
+                                                       g.beginFill(0);
+                                                       g.drawCircle(50, 50, 37);
+                                                       g.endFill();
+                                                     }},
+                                           ShapeCase{"ring even-odd",
+                                                     [](Graphics& g) {
+                                                       g.beginFill(0);
+                                                       g.drawCircle(50, 50, 40);
+                                                       g.drawCircle(50, 50, 20);
+                                                       g.endFill();
+                                                     }},
+                                           ShapeCase{"star non-zero",
+                                                     [](Graphics& g) {
+                                                       g.beginFill(0);
+                                                       g.moveTo(50, 0);
+                                                       g.lineTo(79, 90);
+                                                       g.lineTo(2, 35);
+                                                       g.lineTo(98, 35);
+                                                       g.lineTo(21, 90);
+                                                       g.lineTo(50, 0);
+                                                       g.endFill();
+                                                     }},
+                                           ShapeCase{"curved open fill",
+                                                     [](Graphics& g) {
+                                                       g.beginFill(0);
+                                                       g.moveTo(0, 0);
+                                                       g.curveTo(100, 0, 100, 100);
+                                                       g.lineTo(0, 80);
+                                                       g.endFill();
+                                                     }},
+                                           ShapeCase{"round polyline",
+                                                     [](Graphics& g) {
+                                                       g.lineStyle(9);
+                                                       g.moveTo(10, 90);
+                                                       g.lineTo(50, 10);
+                                                       g.lineTo(90, 90);
+                                                       g.lineTo(95, 20);
+                                                     }},
+                                           ShapeCase{"butt bevel polyline",
+                                                     [](Graphics& g) {
+                                                       g.lineStyle(12, 0, 1, LineCap::Butt, LineJoin::Bevel);
+                                                       g.moveTo(10, 90);
+                                                       g.lineTo(50, 10);
+                                                       g.lineTo(90, 90);
+                                                     }},
+                                           ShapeCase{"square miter polyline",
+                                                     [](Graphics& g) {
+                                                       g.lineStyle(10, 0, 1, LineCap::Square, LineJoin::Miter, 4);
+                                                       g.moveTo(10, 80);
+                                                       g.lineTo(50, 20);
+                                                       g.lineTo(90, 80);
+                                                       g.lineTo(60, 85);
+                                                     }},
+                                           ShapeCase{"sharp miter past its limit",
+                                                     [](Graphics& g) {
+                                                       g.lineStyle(10, 0, 1, LineCap::Butt, LineJoin::Miter, 2);
+                                                       g.moveTo(10, 90);
+                                                       g.lineTo(50, 10);
+                                                       g.lineTo(60, 90);
+                                                     }},
+                                           ShapeCase{"stroked curve with miter joins",
+                                                     [](Graphics& g) {
+                                                       g.lineStyle(14, 0, 1, LineCap::Round, LineJoin::Miter, 3);
+                                                       g.moveTo(5, 95);
+                                                       g.curveTo(50, -40, 95, 95);
+                                                       g.lineTo(20, 60);
+                                                     }},
+                                           ShapeCase{"filled and stroked rectangle",
+                                                     [](Graphics& g) {
+                                                       g.lineStyle(6, 0, 1, LineCap::Round, LineJoin::Miter, 3);
+                                                       g.beginFill(0);
+                                                       g.drawRect(20, 20, 50, 30);
+                                                       g.endFill();
+                                                     }},
+                                           ShapeCase{"hairline", [](Graphics& g) {
+                                                       g.lineStyle(0);
+                                                       g.moveTo(0, 0);
+                                                       g.lineTo(100, 37);
+                                                     }}));
 
 }  // namespace

@@ -113,38 +113,45 @@ INSTANTIATE_TEST_SUITE_P(
                       Change{"addChild", [](World& w) { w.group->addChild(disc(60, 160, 20, 0xFF00FF)); }},
                       Change{"turnLongObject", [](World& w) { w.bar->setRotation(-31); }},
                       Change{"restack", [](World& w) { w.group->setChildIndex(w.b, 0); }},
-                      Change{"recolour", [](World& w) {
+                      Change{"recolour",
+                             [](World& w) {
                                ColorTransform ct;
                                ct.redOffset = 100;
                                w.b->setColorTransform(ct);
                              }},
-                      Change{"redrawGraphics", [](World& w) {
+                      Change{"redrawGraphics",
+                             [](World& w) {
                                w.a->graphics().clear();
                                w.a->graphics().beginFill(0x000000);
                                w.a->graphics().drawRect(-10, -10, 80, 20);
                                w.a->graphics().endFill();
                              }},
-                      Change{"shadowOnParent", [](World& w) {
+                      Change{"shadowOnParent",
+                             [](World& w) {
                                w.group->setFilters({DropShadowFilter{.distance = 10, .blurX = 8, .blurY = 8}});
                              }},
-                      Change{"replaceChildAtTheSameIndex", [](World& w) {
+                      Change{"replaceChildAtTheSameIndex",
+                             [](World& w) {
                                w.group->removeChild(w.a);
                                w.group->addChildAt(disc(90, 120, 25, 0x00FFFF), 0);
                              }},
                       Change{"restackByAddingAgain", [](World& w) { w.group->addChild(w.a); }},
-                      Change{"appendStrokes", [](World& w) {
+                      Change{"appendStrokes",
+                             [](World& w) {
                                w.a->graphics().lineStyle(4, 0x000000);
                                w.a->graphics().moveTo(-60, -30);
                                w.a->graphics().lineTo(70, 20);
                              }},
-                      Change{"growTheLastPath", [](World& w) {
+                      Change{"growTheLastPath",
+                             [](World& w) {
                                w.a->graphics().lineStyle(4, 0x000000);
                                w.a->graphics().moveTo(-60, -30);
                                w.a->graphics().lineTo(0, 0);
                                w.renderer.render(w.target);
                                w.a->graphics().lineTo(70, -50);
                              }},
-                      Change{"redrawGraphicsAfterAddingTo", [](World& w) {
+                      Change{"redrawGraphicsAfterAddingTo",
+                             [](World& w) {
                                w.a->graphics().lineStyle(4, 0x000000);
                                w.a->graphics().moveTo(-60, -30);
                                w.a->graphics().lineTo(0, 0);
@@ -154,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                                w.a->graphics().drawRect(0, 0, 30, 30);
                                w.a->graphics().endFill();
                              }},
-                      Change{"moveInsideShadowedParent", [](World& w) {
+                      Change{"moveInsideShadowedParent",
+                             [](World& w) {
                                w.group->setFilters({DropShadowFilter{.distance = 10, .blurX = 8, .blurY = 8}});
                                w.renderer.render(w.target);
                                w.a->setX(60);
@@ -313,13 +321,11 @@ TEST_P(Blend, CombinesWithWhatIsBelow) {
     EXPECT_NEAR(double((p >> shift) & 0xFF), double((GetParam().expected >> shift) & 0xFF), 1.5) << std::hex << p;
 }
 
-INSTANTIATE_TEST_SUITE_P(Render, Blend,
-                         ::testing::Values(BlendCase{BlendMode::Normal, 0xFFFF4000},
-                                           BlendCase{BlendMode::Layer, 0xFFFF4000},
-                                           BlendCase{BlendMode::Multiply, 0xFF802000},
-                                           BlendCase{BlendMode::Screen, 0xFFFFA080},
-                                           BlendCase{BlendMode::Add, 0xFFFFC080},
-                                           BlendCase{BlendMode::Erase, 0x00000000}));
+INSTANTIATE_TEST_SUITE_P(
+    Render, Blend,
+    ::testing::Values(BlendCase{BlendMode::Normal, 0xFFFF4000}, BlendCase{BlendMode::Layer, 0xFFFF4000},
+                      BlendCase{BlendMode::Multiply, 0xFF802000}, BlendCase{BlendMode::Screen, 0xFFFFA080},
+                      BlendCase{BlendMode::Add, 0xFFFFC080}, BlendCase{BlendMode::Erase, 0x00000000}));
 
 TEST(StageRenderer, BrokenTreesDrawWhatTheyCanWithoutCrashing) {
   auto st = Stage::create();

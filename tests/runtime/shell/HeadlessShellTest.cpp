@@ -1,10 +1,10 @@
 // The headless shell: how many ticks it runs, that a seed and a replay reproduce a session
 // exactly, and the files it writes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "runtime/display/Random.h"
 #include "runtime/display/Stage.h"
@@ -51,7 +51,8 @@ void randomDots(rt::Stage& stage) {
 
 rt::Replay twoPresses() {
   rt::Replay r;
-  r.events = {at(1, Type::Down, 100, 100), at(2, Type::Up, 100, 100), at(4, Type::Down, 400, 300), at(4, Type::Up, 400, 300)};
+  r.events = {at(1, Type::Down, 100, 100), at(2, Type::Up, 100, 100), at(4, Type::Down, 400, 300),
+              at(4, Type::Up, 400, 300)};
   return r;
 }
 

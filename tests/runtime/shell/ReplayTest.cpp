@@ -1,12 +1,12 @@
 // The replay format: good and malformed lines, whole recordings with line numbers, the
 // recorder's output read back, and events reaching the stage just before their tick.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "../../support/FileSizeLimit.h"
 #include "runtime/display/Stage.h"
@@ -59,7 +59,8 @@ TEST(ReplayLine, GoodLines) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     auto r = rt::parseReplayLine(c.line);
-    ASSERT_TRUE(std::holds_alternative<ReplayEvent>(r)) << (std::holds_alternative<std::string>(r) ? std::get<std::string>(r) : "");
+    ASSERT_TRUE(std::holds_alternative<ReplayEvent>(r))
+        << (std::holds_alternative<std::string>(r) ? std::get<std::string>(r) : "");
     EXPECT_EQ(std::get<ReplayEvent>(r), c.want);
   }
 }
@@ -68,7 +69,8 @@ TEST(ReplayLine, SeedAndBlankLines) {
   auto seed = rt::parseReplayLine(R"({"seed":987654321})");
   ASSERT_TRUE(std::holds_alternative<rt::ReplaySeedLine>(seed));
   EXPECT_EQ(std::get<rt::ReplaySeedLine>(seed).seed, 987654321u);
-  for (const char* blank : {"", "   ", "\r", "\t "}) EXPECT_TRUE(std::holds_alternative<rt::ReplayBlankLine>(rt::parseReplayLine(blank)));
+  for (const char* blank : {"", "   ", "\r", "\t "})
+    EXPECT_TRUE(std::holds_alternative<rt::ReplayBlankLine>(rt::parseReplayLine(blank)));
 }
 
 TEST(ReplayLine, MalformedLinesSayWhatIsWrong) {
@@ -159,9 +161,14 @@ TEST(ReplayFile, AMissingFileIsAnErrorNamingIt) {
 }
 
 TEST(ReplayFile, WhatTheRecorderWritesReadsBackTheSame) {
-  const std::vector<ReplayEvent> events = {
-      ev(0, Type::Move, 1.0 / 3.0, 479.99999999999994), ev(0, Type::Down, 300, 200), ev(3, Type::Up, -5, 1000),
-      key(4, 65, 'a', false, true), key(4, 86, 0, true), key(5, 0, 0x1F600), ev(9, Type::Deactivate), ev(12, Type::Activate)};
+  const std::vector<ReplayEvent> events = {ev(0, Type::Move, 1.0 / 3.0, 479.99999999999994),
+                                           ev(0, Type::Down, 300, 200),
+                                           ev(3, Type::Up, -5, 1000),
+                                           key(4, 65, 'a', false, true),
+                                           key(4, 86, 0, true),
+                                           key(5, 0, 0x1F600),
+                                           ev(9, Type::Deactivate),
+                                           ev(12, Type::Activate)};
   auto path = std::filesystem::temp_directory_path() / ("snip_replay_" + std::to_string(::getpid()) + ".jsonl");
   {
     rt::ReplayRecorder rec(path.string());
@@ -203,7 +210,8 @@ TEST(ReplayFile, ARecordingThatTheDiskRefusesKeepsTheOldOneAndSaysWhy) {
 TEST(ReplayFile, EventLinesUseTheDocumentedKeys) {
   EXPECT_EQ(rt::replayEventLine(ev(12, Type::Down, 300, 200)), R"({"tick":12,"type":"down","x":300.0,"y":200.0})");
   EXPECT_EQ(rt::replayEventLine(key(40, 65, 'a')), R"({"tick":40,"type":"key","code":65,"char":"a"})");
-  EXPECT_EQ(rt::replayEventLine(key(41, 86, 0, true, true)), R"({"tick":41,"type":"key","code":86,"ctrl":true,"shift":true})");
+  EXPECT_EQ(rt::replayEventLine(key(41, 86, 0, true, true)),
+            R"({"tick":41,"type":"key","code":86,"ctrl":true,"shift":true})");
   EXPECT_EQ(rt::replayEventLine(ev(2, Type::Deactivate)), R"({"tick":2,"type":"deactivate"})");
 }
 
@@ -221,8 +229,10 @@ TEST(ReplayPlayer, EventsOfTickNArriveWhenTickNRuns) {
   auto note = [&](const std::string& what) {
     return [&seen, what, s = stage.get()](rt::Event& e) {
       std::string line = what + "@" + std::to_string(s->tickCount());
-      if (e.type == rt::EventType::KEY_DOWN) line += ":" + std::to_string(e.keyCode) + "/" + std::to_string(e.charCode) + (e.ctrlKey ? "c" : "");
-      else if (e.type != rt::EventType::DEACTIVATE) line += ":" + std::to_string(int(e.stageX)) + "," + std::to_string(int(e.stageY));
+      if (e.type == rt::EventType::KEY_DOWN)
+        line += ":" + std::to_string(e.keyCode) + "/" + std::to_string(e.charCode) + (e.ctrlKey ? "c" : "");
+      else if (e.type != rt::EventType::DEACTIVATE)
+        line += ":" + std::to_string(int(e.stageX)) + "," + std::to_string(int(e.stageY));
       seen.push_back(line);
     };
   };

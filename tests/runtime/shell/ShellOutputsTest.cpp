@@ -1,12 +1,12 @@
 // Output files are written whole or not at all: a failure keeps the old file, leaves no
 // temporary behind and says why.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "../../support/FileSizeLimit.h"
 #include "runtime/display/Stage.h"

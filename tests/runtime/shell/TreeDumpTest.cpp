@@ -66,7 +66,8 @@ TEST(TreeDump, NodesCarryTheDocumentedKeys) {
   json clip = rt::dumpTree(*t.stage)["tree"]["children"][0];
   std::vector<std::string> keys;
   for (const auto& [k, v] : clip.items()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"class", "name", "frame", "label", "visible", "alpha", "bounds", "fields", "children"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"class", "name", "frame", "label", "visible", "alpha", "bounds", "fields",
+                                            "children"}));
   EXPECT_EQ(clip["class"], "MovieClip");
   EXPECT_EQ(clip["name"], "_tool");
   EXPECT_EQ(clip["frame"], 4);

@@ -33,12 +33,16 @@ class EnvVar {
  public:
   EnvVar(const char* name, const char* value) : _name(name) {
     if (const char* old = std::getenv(name)) _old = old;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   ~EnvVar() {
-    if (_old) ::setenv(_name, _old->c_str(), 1);
-    else ::unsetenv(_name);
+    if (_old)
+      ::setenv(_name, _old->c_str(), 1);
+    else
+      ::unsetenv(_name);
   }
 
  private:
@@ -144,13 +148,12 @@ TEST_F(StoreFolder, AFailedWriteSaysWhyAndKeepsTheOldRecord) {
 TEST_F(StoreFolder, AKilledWriteLeavesTheOldRecordOrTheNew) {
   rt::RecordStore store(_root);
   const std::string oldText(1 << 20, 'o'), newText(1 << 20, 'n');
-  auto writeNew = [&] {
-    store.write("big", {{"_savedData", newText}});
-  };
+  auto writeNew = [&] { store.write("big", {{"_savedData", newText}}); };
   // How long a whole write takes here, so the kills spread over it.
   auto start = std::chrono::steady_clock::now();
   writeNew();
-  const auto writeTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const auto writeTime =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   const int KILLS = 40;
   int sawOld = 0, sawNew = 0;
   // Kills from right after the fork to a little past the write's usual end; on a busy machine

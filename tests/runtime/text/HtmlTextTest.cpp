@@ -23,7 +23,11 @@ std::string describe(const std::vector<TextRun>& runs, const TextFormat& base) {
     }
     if (f.size != base.size) flags.push_back("s" + std::to_string(static_cast<int>(f.size)));
     if (f.font != base.font) flags.push_back("f" + f.font);
-    if (f.align != base.align) flags.push_back(f.align == TextAlign::Center ? "center" : f.align == TextAlign::Right ? "right" : f.align == TextAlign::Justify ? "justify" : "left");
+    if (f.align != base.align)
+      flags.push_back(f.align == TextAlign::Center    ? "center"
+                      : f.align == TextAlign::Right   ? "right"
+                      : f.align == TextAlign::Justify ? "justify"
+                                                      : "left");
     out += r.text + "{";
     for (size_t i = 0; i < flags.size(); ++i) out += (i ? "," : "") + flags[i];
     out += "}";
@@ -49,8 +53,7 @@ TEST_P(HtmlParse, GivesRunsAndFormats) {
 INSTANTIATE_TEST_SUITE_P(
     Subset, HtmlParse,
     ::testing::Values(
-        ParseCase{"Plain", "just text", "just text{}"},
-        ParseCase{"Bold", "<b>bold</b> plain", "bold{b} plain{}"},
+        ParseCase{"Plain", "just text", "just text{}"}, ParseCase{"Bold", "<b>bold</b> plain", "bold{b} plain{}"},
         ParseCase{"UppercaseTags", "<B>a</B><I>b</I><U>c</U>", "a{b}b{i}c{u}"},
         ParseCase{"Nested", "<b>a<i>b</i>c</b>", "a{b}b{b,i}c{b}"},
         ParseCase{"MisNested", "<b>a<i>b</b>c</i>", "a{b}b{b,i}c{i}"},
@@ -59,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"FontDoubleAndSingleQuotes", "<font color=\"#FF0000\" size='20' face=\"DejaVu Sans\">x</font>y",
                   "x{#FF0000,s20,fDejaVu Sans}y{}"},
         ParseCase{"FontUnquotedAndShortColour", "<FONT COLOR=#abc SIZE=+4>x</FONT>", "x{#AABBCC,s16}"},
-        ParseCase{"BadAttributeValuesIgnored", "<font color=\"red\" face=\"a>b\" size=\"big\" onload=\"x\">x</font>", "x{}"},
+        ParseCase{"BadAttributeValuesIgnored", "<font color=\"red\" face=\"a>b\" size=\"big\" onload=\"x\">x</font>",
+                  "x{}"},
         ParseCase{"LineBreaks", "a<br>b<br/>c<BR />d", "a\nb\nc\nd{}"},
         ParseCase{"Paragraphs", "<p align=\"center\">a</p><P ALIGN='right'>b</P>", "a{center}\n{}b{right}"},
         ParseCase{"EmptyParagraphKept", "<p>a</p><p></p><p>b</p>", "a\n\nb{}"},
@@ -71,13 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"TagWithoutEnd", "a <b never closed", "a <b never closed{}"},
         ParseCase{"BrokenAttributes", "<font color=>x<b x=\"y>z", "<font color=>x<b x=\"y>z{}"},
         ParseCase{"SelfClosingFormatsNothing", "<b/>x", "x{}"},
-        ParseCase{"InvalidUtf8Replaced", "a\xFF" "b\xC3", "a\uFFFDb\uFFFD{}"},
+        ParseCase{"InvalidUtf8Replaced",
+                  "a\xFF"
+                  "b\xC3",
+                  "a\uFFFDb\uFFFD{}"},
         ParseCase{"CarriageReturns", "a\r\nb\rc", "a\nb\nc{}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HtmlText, WrittenHtmlParsesBackToTheSameRuns) {
   TextFormat base;
-  for (const char* html : {"<b>a</b><i>b<u>c</u></i>", "<p align=\"right\"><font color=\"#123456\" size=\"30\">x &amp; &lt;y&gt;</font></p>",
+  for (const char* html : {"<b>a</b><i>b<u>c</u></i>",
+                           "<p align=\"right\"><font color=\"#123456\" size=\"30\">x &amp; &lt;y&gt;</font></p>",
                            "<p>a</p><p></p><p>b</p>", "a<br>", "<font face=\"DejaVu Sans\">q</font>\"quoted\""}) {
     auto runs = parseHtmlText(html, base);
     EXPECT_EQ(describe(parseHtmlText(text::runsToHtml(runs), base), base), describe(runs, base)) << html;

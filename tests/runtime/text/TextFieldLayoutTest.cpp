@@ -98,7 +98,8 @@ TEST_P(TextFieldAutoSize, BoxFollowsTextKeepingItsAnchor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TextFieldAutoSize,
-                         ::testing::Values(AutoSizeCase{"Left", AutoSize::Left, 0}, AutoSizeCase{"Center", AutoSize::Center, 0.5},
+                         ::testing::Values(AutoSizeCase{"Left", AutoSize::Left, 0},
+                                           AutoSizeCase{"Center", AutoSize::Center, 0.5},
                                            AutoSizeCase{"Right", AutoSize::Right, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 

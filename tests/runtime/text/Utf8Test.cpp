@@ -37,14 +37,13 @@ TEST_P(Utf8Decode, StepsThroughTheInputAsExpected) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8Decode,
     ::testing::Values(
-        DecodeCase{"Ascii", "aZ", {{'a', 1}, {'Z', 1}}},
-        DecodeCase{"Nul", std::string("\0", 1), {{0, 1}}},
-        DecodeCase{"TwoBytes", "\xC3\xA9", {{0xE9, 2}}},
-        DecodeCase{"ThreeBytes", "\xE2\x82\xAC", {{0x20AC, 3}}},
+        DecodeCase{"Ascii", "aZ", {{'a', 1}, {'Z', 1}}}, DecodeCase{"Nul", std::string("\0", 1), {{0, 1}}},
+        DecodeCase{"TwoBytes", "\xC3\xA9", {{0xE9, 2}}}, DecodeCase{"ThreeBytes", "\xE2\x82\xAC", {{0x20AC, 3}}},
         DecodeCase{"FourBytes", "\xF0\x9F\x98\x80", {{0x1F600, 4}}},
-        DecodeCase{"SmallestOfEachLength", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80",
-                   {{0x80, 2}, {0x800, 3}, {0x10000, 4}}},
-        DecodeCase{"LargestOfEachLength", "\x7F\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF",
+        DecodeCase{
+            "SmallestOfEachLength", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80", {{0x80, 2}, {0x800, 3}, {0x10000, 4}}},
+        DecodeCase{"LargestOfEachLength",
+                   "\x7F\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF",
                    {{0x7F, 1}, {0x7FF, 2}, {0xFFFF, 3}, {0x10FFFF, 4}}},
         DecodeCase{"AroundTheSurrogates", "\xED\x9F\xBF\xEE\x80\x80", {{0xD7FF, 3}, {0xE000, 3}}},
         DecodeCase{"OverlongTwoBytes", "\xC0\xAF\xC1\xBF", {{-1, 1}, {-1, 1}, {-1, 1}, {-1, 1}}},
@@ -53,17 +52,29 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"HighSurrogate", "\xED\xA0\x80", {{-1, 1}, {-1, 1}, {-1, 1}}},
         DecodeCase{"LowSurrogate", "\xED\xBF\xBF", {{-1, 1}, {-1, 1}, {-1, 1}}},
         DecodeCase{"AboveTheLastCodePoint", "\xF4\x90\x80\x80", {{-1, 1}, {-1, 1}, {-1, 1}, {-1, 1}}},
-        DecodeCase{"LeadsThatNeverStartASequence", "\xF5\xF8\xFC\xFE\xFF", {{-1, 1}, {-1, 1}, {-1, 1}, {-1, 1}, {-1, 1}}},
-        DecodeCase{"StrayContinuation", "a\x80" "b", {{'a', 1}, {-1, 1}, {'b', 1}}},
+        DecodeCase{
+            "LeadsThatNeverStartASequence", "\xF5\xF8\xFC\xFE\xFF", {{-1, 1}, {-1, 1}, {-1, 1}, {-1, 1}, {-1, 1}}},
+        DecodeCase{"StrayContinuation",
+                   "a\x80"
+                   "b",
+                   {{'a', 1}, {-1, 1}, {'b', 1}}},
         DecodeCase{"TruncatedAtTheEnd", "a\xE2\x82", {{'a', 1}, {-1, 2}}},
         DecodeCase{"TruncatedFourBytes", "\xF0\x9F\x98", {{-1, 3}}},
-        DecodeCase{"TruncatedByAnotherCharacter", "\xE2\x82" "a\xC3" "b", {{-1, 2}, {'a', 1}, {-1, 1}, {'b', 1}}},
+        DecodeCase{"TruncatedByAnotherCharacter",
+                   "\xE2\x82"
+                   "a\xC3"
+                   "b",
+                   {{-1, 2}, {'a', 1}, {-1, 1}, {'b', 1}}},
         DecodeCase{"TruncatedByANewLead", "\xF0\x9F\xC3\xA9", {{-1, 2}, {0xE9, 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf8, SanitizeReplacesEachBadSequenceOnce) {
-  EXPECT_EQ(utf8::sanitize("a\xE2\x82" "b\xED\xA0\x80" "c\xC3\xA9"),
-            "a\uFFFD" "b\uFFFD\uFFFD\uFFFD" "c\xC3\xA9");
+  EXPECT_EQ(utf8::sanitize("a\xE2\x82"
+                           "b\xED\xA0\x80"
+                           "c\xC3\xA9"),
+            "a\uFFFD"
+            "b\uFFFD\uFFFD\uFFFD"
+            "c\xC3\xA9");
 }
 
 TEST(Utf8, SingleAcceptsExactlyOneValidCodePoint) {
