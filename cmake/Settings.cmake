@@ -33,6 +33,19 @@ set(SNIP_MOGO_VEMO_IPHONE "00000000000000000000000000000d01" CACHE STRING "Media
 set(SNIP_MOGO_VEMO_IPAD "00000000000000000000000000000d02" CACHE STRING "Mediation key, vemo market, iPad")
 set(SNIP_PLACEPLAY_ID "1000000001" CACHE STRING "PlacePlay application id")
 set(SNIP_BURSTLY_ID "a15b00000000000" CACHE STRING "Burstly publisher id")
+# The phone services: the publisher's store pages (a developer page on Google Play by name, two
+# artist pages and the page of an app by its numeric id on the App Store), the ids the gallery
+# tries them with, Game Center's leaderboard and achievement, and the analytics key.
+set(SNIP_PLAY_DEVELOPER_PAGE "https://play.google.com/store/apps/developer" CACHE STRING "Google Play's developer page, before ?id=")
+set(SNIP_PLAY_DEVELOPER_NAME "Snip and Style" CACHE STRING "The publisher's developer name on Google Play")
+set(SNIP_APP_STORE_ARTIST_PAGE "https://itunes.apple.com/us/artist/id000000001" CACHE STRING "The publisher's artist page on the App Store")
+set(SNIP_APP_STORE_ARTIST_PAGE_2 "https://itunes.apple.com/us/artist/id000000002" CACHE STRING "The second developer account's artist page")
+set(SNIP_APP_STORE_APP_PAGE "https://itunes.apple.com/us/app/id" CACHE STRING "The US App Store's app page, before the numeric id")
+set(SNIP_APP_STORE_ID "000000003" CACHE STRING "This game's numeric App Store id")
+set(SNIP_APPLICATION_ID "com.snipandstyle.example" CACHE STRING "This game's application id (the rating prompt's, without air.)")
+set(SNIP_GAMECENTER_LEADERBOARD "snipandstyle.looks" CACHE STRING "Game Center leaderboard (category)")
+set(SNIP_GAMECENTER_ACHIEVEMENT "snipandstyle.firstlook" CACHE STRING "Game Center achievement")
+set(SNIP_FLURRY_KEY "SNIPANDSTYLEEXAMPLE0" CACHE STRING "Flurry application key")
 # The two digest constants: records and score pushes signed under other values read as
 # tampered with, so a release picks its own and the portal's server shares the score one.
 set(SNIP_STORE_CONSTANT "k7Rb2mQx9" CACHE STRING "Mixed into the digest of every local record (9 letters or digits)")

@@ -2,17 +2,22 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <sstream>
 
 #include "BuildSettings.h"
 #include "event/EventBroadcaster.h"
 #include "event/SingleInstance.h"
 #include "mobile/android/NE.h"
 #include "runtime/device/Device.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
+#include "runtime/net/UrlVariables.h"
+#include "runtime/render/BitmapDraw.h"
 
 namespace {
 
@@ -53,6 +58,10 @@ AneGlobal::AneGlobal() {
 
 AneGlobal::~AneGlobal() {
   destroyArrowPad();
+  // The game may still hold the badge and the save buttons; their clicks must not reach a layer that is gone.
+  if (gamecenterMc) gamecenterMc->removeEventListener(rt::EventType::CLICK, this, &AneGlobal::onBadgeClick);
+  for (auto& weak : _saveButtons)
+    if (auto b = weak.lock()) b->removeEventListener(rt::EventType::CLICK, this, &AneGlobal::onSaveImageClick);
   for (auto& o : std::initializer_list<std::shared_ptr<rt::DisplayObject>>{admobBlock, txtStatus})
     if (o && o->parent()) o->parent()->removeChild(o);
 }
@@ -552,3 +561,294 @@ void AneGlobal::destroyArrowPad() {
 }
 
 void AneGlobal::execArrowPad(Action, Action, Action, Action) {}
+
+// --- device services -------------------------------------------------------------------------
+
+const char* const AneGlobal::DEVELOPER_NAME = SNIP_PLAY_DEVELOPER_NAME;
+
+namespace {
+
+std::string yesNo(bool b) { return b ? "true" : "false"; }
+
+// Written to the debug log and the status line both.
+void logBoth(AneGlobal& ane, const std::string& text) {
+  rt::trace(text);
+  ane.log(text);
+}
+
+}  // namespace
+
+void AneGlobal::initGameCenter(const std::string& leaderboardID, const std::string& achievementID) {
+  leaderboard_id = leaderboardID;
+  achievement_id = achievementID;
+  auto& gc = device().gameCenter();
+  if (!gc.isSupported()) {
+    log("GameCenter is not supported on this platform.");
+    return;
+  }
+  log("initializing GameCenter...");
+  try {
+    gc.create(getStage());
+  } catch (const std::exception& e) {
+    log(std::string("ERROR:") + e.what());
+    return;
+  }
+  log("GameCenter Initialized.");
+  log("Checking os level support...");
+  if (!gc.isAvailable()) {
+    log("this ios version doesn't have gameCenter.");
+    return;
+  }
+  log("Game Center is ready.");
+  _gameCenterReady = true;
+  for (const char* type : rt::GameCenterEventType::ALL) gc.addEventListener(type, this, &AneGlobal::onGameCenterEvent);
+  log("try auth user.");
+  gc.authenticateLocalPlayer();
+  log("waiting for auth...");
+}
+
+void AneGlobal::onGameCenterEvent(rt::Event& event) {
+  namespace T = rt::GameCenterEventType;
+  const auto& e = static_cast<const rt::GameCenterEvent&>(event);
+  auto& gc = device().gameCenter();
+  const std::string& t = e.type;
+  if (t == T::AUTH_SUCCEEDED) {
+    log("Auth succeeded!");
+    log("auth player:" + gc.playerAlias() + "=" + gc.playerID() + ",underage?" + yesNo(gc.playerUnderAge()));
+  } else if (t == T::AUTH_FAILED) {
+    log("Auth failed:" + e.message);
+  } else if (t == T::ACHIEVEMENTS_VIEW_OPENED || t == T::LEADERBOARD_VIEW_OPENED) {
+    log("gamecenter view opened.");
+  } else if (t == T::ACHIEVEMENTS_VIEW_CLOSED || t == T::LEADERBOARD_VIEW_CLOSED) {
+    log("gamecenter view closed.");
+  } else if (t == T::ACHIEVEMENT_REPORT_SUCCEEDED) {
+    log("achievement report success:" + e.achievementID);
+  } else if (t == T::ACHIEVEMENT_REPORT_FAILED) {
+    log("achievement report failed:msg=" + e.message + ",cd=" + std::to_string(e.errorID) + ",ach=" + e.achievementID);
+  } else if (t == T::SCORE_REPORT_SUCCEEDED) {
+    log("score report success:" + std::to_string(e.score) + "/" + e.category);
+  } else if (t == T::SCORE_REPORT_FAILED) {
+    log("score report failed:msg=" + e.message + ",cd=" + std::to_string(e.errorID) +
+        ",scr=" + std::to_string(e.score) + ",cat=" + e.category);
+  } else if (t == T::RESET_FAILED) {
+    log("failed to reset:" + e.message);
+  }
+}
+
+bool AneGlobal::gameCenterSignedIn() {
+  if (!_gameCenterReady) return false;
+  if (!device().gameCenter().isAuthenticated()) {
+    log("not logged in!");
+    return false;
+  }
+  return true;
+}
+
+void AneGlobal::reportScore(int64_t score) {
+  if (!_isForAndroid) {
+    if (!gameCenterSignedIn()) return;
+    device().gameCenter().reportScore(score, leaderboard_id);
+  }
+  logBoth(*this, "################# GameCenter ################### Report Score- " + std::to_string(score));
+}
+
+void AneGlobal::reportAchievement() {
+  if (gameCenterSignedIn()) device().gameCenter().reportAchievement(achievement_id, 100);
+}
+
+void AneGlobal::showLeaderboard() {
+  if (gameCenterSignedIn()) device().gameCenter().showLeaderboard(leaderboard_id);
+}
+
+void AneGlobal::showAchievements() {
+  if (!gameCenterSignedIn()) return;
+  log("showing achievements...");
+  try {
+    device().gameCenter().showAchievements();
+  } catch (const rt::ExtensionError& e) {
+    log(std::string("ERR showachievements:") + e.what() + "/" + e.name() + "/" + std::to_string(e.errorID()));
+  }
+}
+
+void AneGlobal::resetAchievements() {
+  if (gameCenterSignedIn()) device().gameCenter().resetAchievements();
+}
+
+std::shared_ptr<rt::MovieClip> AneGlobal::getGamecenterBadge() {
+  logBoth(*this, "################# Got Gamecenter Badge ###################");
+  if (!gamecenterMc) {
+    gamecenterMc = rt::symbols().create(GAMECENTER_MC);
+    gamecenterMc->setScale(0.8);
+    gamecenterMc->setButtonMode(true);
+    gamecenterMc->addEventListener(rt::EventType::CLICK, this, &AneGlobal::onBadgeClick);
+  }
+  detectDevice();
+  gamecenterMc->setVisible(!_isForAndroid);
+  return gamecenterMc;
+}
+
+void AneGlobal::onBadgeClick(rt::Event&) {
+  logBoth(*this, "################# Show GameCenter ###################");
+  if (!_isForAndroid && !leaderboard_id.empty()) showLeaderboard();
+}
+
+void AneGlobal::openStorePage(const std::string& address) { device().browser().navigateToURL(address); }
+
+void AneGlobal::moreGames(const std::string& arg, bool backdoor) {
+  // The developer name is only ever the page's "id" value, never more of the address.
+  if (_isForAndroid)
+    openStorePage(std::string(SNIP_PLAY_DEVELOPER_PAGE) + "?id=" + rt::urlEncode(arg));
+  else
+    openStorePage(backdoor ? SNIP_APP_STORE_ARTIST_PAGE_2 : SNIP_APP_STORE_ARTIST_PAGE);
+}
+
+void AneGlobal::getApp(const std::string& arg) {
+  if (arg.empty() || !std::all_of(arg.begin(), arg.end(), [](unsigned char c) { return std::isdigit(c); })) {
+    rt::trace("getApp: not a numeric App Store id, nothing opened:", arg);
+    return;
+  }
+  openStorePage(SNIP_APP_STORE_APP_PAGE + arg);
+}
+
+void AneGlobal::rateApp(const std::string& arg) {
+  try {
+    auto& rater = device().ratingPrompt();
+    rater.init();
+    log("ApplicationRater Supported: " + yesNo(rater.isSupported()));
+    log("ApplicationRater Version: " + rater.version());
+    log("ApplicationRater State: " + rater.state());
+    if (!rater.isSupported()) return;
+    rater.setSignificantEventsUntilPrompt(5);
+    for (const char* type : rt::RatingEventType::ALL) rater.addEventListener(type, this, &AneGlobal::onRatingEvent);
+    rater.setApplicationID(_isForAndroid ? "air." + arg : arg);
+    // Debug mode prompts at every launch whatever the count: only for test builds.
+    rater.setDebugMode(_testMode);
+    rater.applicationLaunched();
+  } catch (const std::exception& e) {
+    log(std::string("ERROR::") + e.what());
+  }
+}
+
+void AneGlobal::onRatingEvent(rt::Event& e) { log(e.type); }
+
+void AneGlobal::sendLocalNotification(const std::string& txt) {
+  auto& notes = device().notifications();
+  if (!sendLocalNotification_runOnce) {
+    sendLocalNotification_runOnce = true;
+    log("Notifications.init start");
+    try {
+      notes.init();
+      notes.addEventListener(rt::NotificationEventType::DISPLAYED, this, &AneGlobal::onNotificationDisplayed);
+      notes.addEventListener(rt::NotificationEventType::SELECTED, this, &AneGlobal::onNotificationSelected);
+    } catch (const std::exception& e) {
+      log(std::string("ERROR:") + e.what());
+    }
+  }
+  try {
+    notes.cancelAll();
+    notes.setBadgeNumber(1);
+    constexpr int64_t HOUR = 3600, DAY = 24 * HOUR;
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    notes.notify(NOTIFICATION_ID, {NOTIFICATION_ID, txt, "Hello World!", now + HOUR, DAY, "flag"});
+  } catch (const std::exception& e) {
+    log(std::string("ERROR") + e.what());
+  }
+}
+
+void AneGlobal::onNotificationDisplayed(rt::Event&) {}
+
+void AneGlobal::onNotificationSelected(rt::Event& event) {
+  const auto& e = static_cast<const rt::NotificationEvent&>(event);
+  log(e.type + "::[" + std::to_string(e.id) + "]::" + e.data);
+  device().notifications().cancel(e.id);
+}
+
+void AneGlobal::invokeDialog(const std::string& txt) {
+  auto& alert = device().alert();
+  if (!invokeDialog_runOnce) {
+    invokeDialog_runOnce = true;
+    try {
+      alert.init();
+      log("Dialog Supported: " + yesNo(alert.isSupported()));
+      log("Dialog Version: " + alert.version());
+      alert.addEventListener(rt::AlertEventType::CLOSED, this, &AneGlobal::onDialogClosed);
+    } catch (const std::exception& e) {
+      log(std::string("ERROR::") + e.what());
+    }
+  }
+  alert.showAlertDialog(0, txt, "", "OK");
+}
+
+void AneGlobal::onDialogClosed(rt::Event& event) {
+  const auto& e = static_cast<const rt::AlertEvent&>(event);
+  log("Dialog Closed: id=" + std::to_string(e.id) + " button=" + e.button);
+}
+
+void AneGlobal::SaveImageToCameraRoll(rt::Event*) {
+  auto& roll = device().cameraRoll();
+  if (!roll.supportsAddBitmapData()) {
+    rt::trace("save image not supported on computer.");
+    return;
+  }
+  auto stage = getStage();
+  if (!stage) return;
+  const int w = static_cast<int>(stage->stageWidth()), h = static_cast<int>(stage->stageHeight());
+  try {
+    rt::BitmapData picture(w, h, false, 0xFFFFFFFF);
+    rt::drawIntoBitmap(picture, *stage, {}, {}, rt::BlendMode::Normal, rt::Rect{0, 0, double(w), double(h)});
+    roll.addBitmapData(picture);
+  } catch (const std::exception& e) {
+    rt::trace("SaveImageToCameraRoll:", e.what());
+    return;
+  }
+  const std::string& language = device().profile().language;
+  if (language == "zh-CN")
+    invokeDialog("图像成功保存到相册!");
+  else if (language == "zh-TW")
+    invokeDialog("圖像成功保存到相冊!");
+  else
+    invokeDialog("Image sucessfully saved to camera roll!");
+}
+
+std::shared_ptr<rt::MovieClip> AneGlobal::getSaveImgBtn() {
+  if (saveImgBtn) return saveImgBtn;
+  saveImgBtn = rt::symbols().create(SAVE_IMAGE_BTN);
+  saveImgBtn->gotoAndStop("out");
+  std::weak_ptr<rt::MovieClip> weak = saveImgBtn;
+  for (auto [type, label] : {std::pair{rt::EventType::ROLL_OVER, "over"}, std::pair{rt::EventType::ROLL_OUT, "out"}})
+    saveImgBtn->addEventListener(type, [weak, label](rt::Event&) {
+      if (auto b = weak.lock()) b->gotoAndStop(label);
+    });
+  enableSaveImage(saveImgBtn);
+  return saveImgBtn;
+}
+
+void AneGlobal::enableSaveImage(const std::shared_ptr<rt::DisplayObject>& btn) {
+  if (!btn) return;
+  btn->setButtonMode(true);
+  btn->addEventListener(rt::EventType::CLICK, this, &AneGlobal::onSaveImageClick);
+  _saveButtons.push_back(btn);
+}
+
+void AneGlobal::onSaveImageClick(rt::Event& e) { SaveImageToCameraRoll(&e); }
+
+void AneGlobal::initFlurry(const std::string& id) {
+  auto& flurry = device().flurry();
+  const auto& p = device().profile();
+  flurry.startSession(id);
+  flurry.logEvent("User did something");
+  flurry.logEvent("Screen resolution", {{"width", std::to_string(getScreenWidth())},
+                                        {"height", std::to_string(getScreenHeight())},
+                                        {"dpi", (std::ostringstream() << p.dpi).str()}});
+  flurry.startTimedEvent("User playing game");
+  flurry.endTimedEvent("User playing game");
+  flurry.logError("NullPointer", "Attempt to use a reference to a null pointer");
+}
+
+std::string AneGlobal::getSysLang() const {
+  const std::string& language = device().profile().language;
+  for (const char* zh : {"zh-HK", "zh-MO", "zh-SG", "zh-CN", "zh-TW"})
+    if (language == zh) return "zh";
+  return language;
+}

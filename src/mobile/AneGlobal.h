@@ -1,17 +1,21 @@
 #pragma once
 // The phone layer: device detection, the advertising banner through the device's native
 // extensions, the full-screen set-up, screen positions, the overlay that asks for a tap to
-// close the ad, the status line and the direction pad. One per runtime; it reaches the stage
-// only through registerStage().
+// close the ad, the status line, the direction pad, and the device services (Game Center,
+// store pages, the rating prompt, the daily notification, the alert box, the camera roll,
+// analytics). One per runtime; it reaches the stage only through registerStage().
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/display/Event.h"
 
 namespace rt {
+class DisplayObject;
 class DisplayObjectContainer;
 class MovieClip;
 class Sprite;
@@ -108,6 +112,48 @@ class AneGlobal {
   void execArrowPad(Action up, Action down, Action left, Action right);
   std::shared_ptr<rt::MovieClip> arrowPad() const { return _arrowPad; }
 
+  // --- device services -----------------------------------------------------------------------
+  /// Sets up Game Center with the two ids and asks the player to sign in.
+  void initGameCenter(const std::string& leaderboardID = "", const std::string& achievementID = "");
+  /// Reports `score` to the leaderboard (iOS); on the Android path only the log line.
+  void reportScore(int64_t score);
+  /// Reports the configured achievement as complete.
+  void reportAchievement();
+  void showLeaderboard();
+  void showAchievements();
+  void resetAchievements();
+  /// The badge (artwork GamecenterMc at 80 %), made on the first call; hidden on the Android
+  /// path. A click opens the leaderboard. The caller places it.
+  std::shared_ptr<rt::MovieClip> getGamecenterBadge();
+  /// Opens the publisher's developer page on Google Play (Android: `arg` is the developer
+  /// name) or its artist page on the App Store (iOS; `backdoor`: the second account's).
+  void moreGames(const std::string& arg = DEVELOPER_NAME, bool backdoor = false);
+  /// Opens the US App Store's page of the app whose numeric id is `arg`; any other text opens nothing.
+  void getApp(const std::string& arg);
+  /// Sets up the store's rating prompt for the application `arg`.
+  void rateApp(const std::string& arg);
+  /// Schedules the one daily notification with the title `txt`, replacing the earlier one.
+  void sendLocalNotification(const std::string& txt);
+  /// Shows an alert titled `txt` with one button "OK"; returns at once.
+  void invokeDialog(const std::string& txt);
+  /// Saves a picture of the whole stage on white to the camera roll, then says so in an alert.
+  void SaveImageToCameraRoll(rt::Event* event = nullptr);
+  /// The save-picture button (artwork SaveImageBtn), made and wired on the first call.
+  std::shared_ptr<rt::MovieClip> getSaveImgBtn();
+  /// Makes a click on `btn` save the picture; wiring it twice wires it once.
+  void enableSaveImage(const std::shared_ptr<rt::DisplayObject>& btn);
+  /// Starts the analytics session with the application key `id`.
+  void initFlurry(const std::string& id);
+  /// The system language, every Chinese variant as "zh".
+  std::string getSysLang() const;
+
+  /// The publisher's developer name on Google Play (a setting of the build).
+  static const char* const DEVELOPER_NAME;
+  /// Artwork class names of the badge and the save button.
+  static constexpr const char* GAMECENTER_MC = "GamecenterMc";
+  static constexpr const char* SAVE_IMAGE_BTN = "SaveImageBtn";
+  static constexpr int NOTIFICATION_ID = 1234;
+
   // --- state (read by tests and the tree dump) -----------------------------------------------
   const std::string& devicetype() const { return _devicetype; }
   const std::string& adPlatform() const { return Ad_platform; }
@@ -119,6 +165,8 @@ class AneGlobal {
   bool overlayShown() const;
   std::shared_ptr<rt::Sprite> overlay() const { return admobBlock; }
   bool adBlockAsked() const { return _showAdBlock; }
+  const std::string& leaderboardID() const { return leaderboard_id; }
+  const std::string& achievementID() const { return achievement_id; }
 
   /// The unit id, keys and ids used when none is given (settings of the build).
   static const char* defaultAdmobId(bool android);
@@ -134,6 +182,15 @@ class AneGlobal {
   void onIgnoredAdEvent(rt::Event& e);
   void onMediationEvent(rt::Event& e);
   void setUpIAd();
+  bool gameCenterSignedIn();
+  void onGameCenterEvent(rt::Event& e);
+  void onRatingEvent(rt::Event& e);
+  void onNotificationDisplayed(rt::Event& e);
+  void onNotificationSelected(rt::Event& e);
+  void onDialogClosed(rt::Event& e);
+  void onBadgeClick(rt::Event& e);
+  void onSaveImageClick(rt::Event& e);
+  void openStorePage(const std::string& address);
 
   std::weak_ptr<rt::Stage> _stage;
   bool _isForAndroid = true;
@@ -151,4 +208,9 @@ class AneGlobal {
   std::shared_ptr<rt::TextField> txtStatus;
   std::shared_ptr<rt::MovieClip> _arrowPad;
   bool _arrowPadTouch = true;
+  std::string leaderboard_id, achievement_id;
+  bool _gameCenterReady = false;
+  std::shared_ptr<rt::MovieClip> gamecenterMc, saveImgBtn;
+  std::vector<std::weak_ptr<rt::DisplayObject>> _saveButtons;
+  bool sendLocalNotification_runOnce = false, invokeDialog_runOnce = false;
 };

@@ -601,10 +601,51 @@ def arrow_pad():
     return symbol("ArrowPad", body, "Direction pad, 162 x 162: upBtn, rightBtn, downBtn and leftBtn, 54 x 54 each.")
 
 
+# --- phone services --------------------------------------------------------------------
+
+def trophy():
+    """A white cup with two handles on a foot, about 30 x 32, its top centre at (0, 0)."""
+    ol = dict(stroke=BROWN, width=2)
+    return "".join([path("M-9,3 C-18,1 -18,14 -5,13.5 M9,3 C18,1 18,14 5,13.5", stroke=BROWN, width=5.6),
+                    path("M-9,3 C-18,1 -18,14 -5,13.5 M9,3 C18,1 18,14 5,13.5", stroke=WHITE, width=2.2),
+                    path("M-11,0 H11 V6 C11,15 5,19 0,19 C-5,19 -11,15 -11,6 Z", WHITE, **ol),
+                    path("M-2.5,19 H2.5 V24 H-2.5 Z", WHITE, **ol),
+                    path(RR(-8, 24, 16, 6, 2).path(), WHITE, **ol),
+                    path(star(0, 8.5, 5.2, 2.3), BUTTER, stroke=BROWN, width=1.2)])
+
+
+def gamecenter_badge():
+    # a round toolbar-style button in sky blue holding a trophy: the leaderboard's badge
+    body = "".join([circle(32, 32, 32, BROWN), circle(32, 32, 30, "#5FA9D9"), ellipse(32, 30.5, 29, 27.5, SKY),
+                    ellipse(19, 14, 8.5, 4, WHITE, 'fill-opacity="0.6" transform="rotate(-38 19 14)"'),
+                    g(trophy(), "translate(32,15)"),
+                    path(sparkle(52, 14, 6), WHITE, stroke=BROWN, width=1.4)])
+    return symbol("GamecenterMc", body, "Game Center badge, 64 x 64 (shown at 80 %): opens the leaderboard.")
+
+
+def camera(x, y):
+    """A white camera of about 26 x 20 with its top-left at (x, y)."""
+    ol = dict(stroke=BROWN, width=1.8)
+    return "".join([path(RR(x + 6, y, 10, 5, 1.5).path(), WHITE, **ol),
+                    path(RR(x, y + 3, 26, 17, 4).path(), WHITE, **ol),
+                    circle(x + 13, y + 11.5, 5.6, SKY, stroke=BROWN, width=1.8),
+                    circle(x + 11.3, y + 9.8, 1.6, WHITE), circle(x + 21.5, y + 7.2, 1.3, SHADE)])
+
+
+def save_image_button():
+    W, H = 132, 44
+    looks = [("out", FACE, LIGHT, SHADE), ("over", FACE_OVER, LIGHT_OVER, SHADE_OVER)]
+    frames = [frame(i + 1, layers_svg(candy_layers(W, H, face, light, shade)) + ellipse(11.5, 6.75, 2.2, 1.4, WHITE),
+                    label, stop=True) for i, (label, face, light, shade) in enumerate(looks)]
+    body = '<g data-layer="face">%s</g>' % "".join(frames)
+    body += camera(14, 10) + text("SAVE", 46, 10, 76, 24, 18, WHITE)
+    return symbol("SaveImageBtn", body, "Save-picture button, 132 x 44, frames \"out\" and \"over\".")
+
+
 def document():
     parts = [flag_symbol(), thumb_symbol(), button_assets(), window_assets(), tooltip_assets(), ad_border(), console_button(),
              button_logo(), ingame_logo(), credits(), preloader(), assets_version(), achievement(),
-             arrow_pad()]
+             arrow_pad(), gamecenter_badge(), save_image_button()]
     head = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<!-- Kit artwork. Made by tools/kitart/gen_kit.py: edit the script, not this file. -->\n'
             '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" version="1.1"'

@@ -6,6 +6,7 @@
 #include "runtime/device/Device.h"
 
 #include "runtime/device/SimulatedBanner.h"
+#include "runtime/device/SimulatedServices.h"
 #include "runtime/display/Runtime.h"
 #include "runtime/display/Stage.h"
 
@@ -238,6 +239,7 @@ void Device::makeDesktopExtensions() {
   _iAd = std::make_unique<DesktopIAd>();
   _placePlay = std::make_unique<DesktopPlacePlay>();
   _burstly = std::make_unique<DesktopBurstly>();
+  _services = DeviceServices::desktop();
 }
 
 void Device::useDesktop(DeviceProfile facts) {
@@ -255,6 +257,7 @@ void Device::useSimulatedPhone(DeviceProfile profile) {
   _iAd = std::make_unique<SimulatedIAd>(isIos(_profile));
   _placePlay = std::make_unique<SimulatedPlacePlay>();
   _burstly = std::make_unique<DesktopBurstly>();
+  _services = simulatedServices(*this);
 }
 
 void Device::attachStage(const std::shared_ptr<Stage>& stage) { _stage = stage; }

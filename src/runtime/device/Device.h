@@ -1,12 +1,14 @@
 #pragma once
-// The device the program runs on, one per runtime: its facts (a DeviceProfile) and its native
-// extensions. By default the desktop: the machine's own facts and extensions that show
-// nothing. useSimulatedPhone() turns the runtime into a simulated phone: the profile's facts,
-// and extensions that keep their state and draw a clearly marked placeholder banner on top of
-// the attached stage where a real banner would sit.
+// The device the program runs on, one per runtime: its facts (a DeviceProfile), its native ad
+// extensions and its device services. By default the desktop: the machine's own facts, ad
+// extensions that show nothing and the desktop's services. useSimulatedPhone() turns the
+// runtime into a simulated phone: the profile's facts, extensions that keep their state and
+// draw a clearly marked placeholder banner on top of the attached stage where a real banner
+// would sit, and the simulated phone's services.
 #include <memory>
 
 #include "runtime/device/DeviceProfile.h"
+#include "runtime/device/DeviceServices.h"
 #include "runtime/device/NativeExtensions.h"
 
 namespace rt {
@@ -45,6 +47,13 @@ class Device {
   IAdExtension& iAd() { return *_iAd; }
   PlacePlayExtension& placePlay() { return *_placePlay; }
   BurstlyExtension& burstly() { return *_burstly; }
+  GameCenterExtension& gameCenter() { return *_services.gameCenter; }
+  RatingPromptExtension& ratingPrompt() { return *_services.ratingPrompt; }
+  NotificationExtension& notifications() { return *_services.notifications; }
+  AlertExtension& alert() { return *_services.alert; }
+  CameraRoll& cameraRoll() { return *_services.cameraRoll; }
+  FlurryExtension& flurry() { return *_services.flurry; }
+  Browser& browser() { return *_services.browser; }
 
   /// The banner that shows now, from whichever extension shows one, in screen pixels; none
   /// on a desktop or while hidden.
@@ -63,6 +72,7 @@ class Device {
   std::unique_ptr<IAdExtension> _iAd;
   std::unique_ptr<PlacePlayExtension> _placePlay;
   std::unique_ptr<BurstlyExtension> _burstly;
+  DeviceServices _services;
 };
 
 }  // namespace rt
