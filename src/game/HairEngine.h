@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "classes/HairObject.h"
+#include "game/HairCap.h"
 #include "game/TuningData.h"
 #include "kit/components/ButtonOptions.h"
 #include "runtime/display/MovieClip.h"
@@ -189,6 +190,8 @@ class HairEngine : public rt::MovieClip {
   void initHairs();
   void updateHairGfx(const std::vector<std::shared_ptr<HairObject>>& list);
   void updateHairDepth(const std::vector<std::shared_ptr<HairObject>>& list);
+  /// Redraws the cap under the bases when a base was shown, hidden or dyed since the last time.
+  void updateHairCap();
   /// Takes a ribbon off its strand.
   void removeRibbon(const std::shared_ptr<RibbonRecord>& ribbon);
   /// The strand whose `_id` is `id`, or null.
@@ -309,6 +312,7 @@ class HairEngine : public rt::MovieClip {
   std::unique_ptr<TuningData> _t;
   std::vector<std::shared_ptr<HairObject>> _hairsData;
   int _hairsDataLength = 0;
+  HairCap _hairCap;  // drawn under the bases, from them
   int _currentScene = 1;
   const ToolDef* _currentTool = &toolDef("none");
   std::shared_ptr<PaletteClip> _currentToolRef;

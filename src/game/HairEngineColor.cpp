@@ -31,6 +31,7 @@ void HairEngine::useColor(rt::Event&) {
     _hairHasChanged = true;
     if (h->_clip) playStrandAnimation(*h->_clip, "push");
   }
+  updateHairCap();
   if (auto draw = std::dynamic_pointer_cast<rt::MovieClip>(clientsLayer("_drawContainer"))) draw->play();
 }
 

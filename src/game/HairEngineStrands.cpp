@@ -90,6 +90,16 @@ void HairEngine::updateHairGfx(const std::vector<std::shared_ptr<HairObject>>& l
         if (r->_hairId == h->_id) removeRibbon(r);
     }
   }
+  updateHairCap();
+}
+
+void HairEngine::updateHairCap() {
+  auto bases = clientsLayer("_hairBaseContainer");
+  // the cap is only a picture: the pointer goes through it to the client's hit area
+  bases->setMouseEnabled(false);
+  std::vector<std::shared_ptr<rt::MovieClip>> shown;
+  for (const auto& h : _hairsData) shown.push_back(h->_hairBaseClip);
+  _hairCap.update(bases->graphics(), shown);
 }
 
 std::shared_ptr<HairObject> HairEngine::strandById(int id) const {

@@ -1,0 +1,129 @@
+#include "game/HairCap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "runtime/display/PathGeometry.h"
+
+namespace {
+
+using rt::Point;
+
+constexpr int BINS = 720;     // directions round the head's centre, half a degree each
+constexpr int BRIDGE = 32;    // the widest gap between bases the outline spans, in bins
+constexpr double DEPTH = 30;  // how far in from the outline the cap reaches, head px
+
+constexpr double TURN = 2 * std::numbers::pi;
+
+int binOf(double angle) {
+  int b = static_cast<int>(std::floor((angle + std::numbers::pi) / TURN * BINS));
+  return ((b % BINS) + BINS) % BINS;
+}
+
+Point direction(double bin) {
+  double a = -std::numbers::pi + (bin + 0.5) * TURN / BINS;
+  return {std::cos(a), std::sin(a)};
+}
+
+double cross(const Point& a, const Point& b) { return a.x * b.y - a.y * b.x; }
+
+/// The colour black comes out as through a clip's tint: what the dye makes of the bases.
+uint32_t tintedBlack(const rt::ColorTransform& ct) {
+  auto channel = [](double offset) { return static_cast<uint32_t>(std::clamp(std::lround(offset), 0L, 255L)); };
+  return channel(ct.redOffset) << 16 | channel(ct.greenOffset) << 8 | channel(ct.blueOffset);
+}
+
+/// The drawn outline of a base picture, flattened, in its parent's space.
+std::vector<Point> outlinePoints(const rt::MovieClip& base) {
+  std::vector<Point> out;
+  rt::Matrix toParent = base.matrix();
+  for (const auto& child : base.children()) {
+    const rt::Graphics* g = child->graphicsIfAny();
+    if (!g) continue;
+    rt::Matrix m = child->matrix().then(toParent);
+    for (const auto& path : g->paths())
+      for (const auto& sub : rt::flattenPath(path.cmds))
+        for (const auto& p : sub.points) out.push_back(m.apply(p));
+  }
+  return out;
+}
+
+}  // namespace
+
+void HairCap::update(rt::Graphics& g, const std::vector<std::shared_ptr<rt::MovieClip>>& bases) {
+  std::vector<Drawn> now;
+  for (const auto& b : bases) now.push_back({b.get(), b->visible(), tintedBlack(b->colorTransform())});
+  if (now == _drawn) return;
+  _drawn = std::move(now);
+  g.clear();
+  // How far out the shown bases reach in each direction, and whose point that is.
+  std::vector<double> reach(BINS, 0);
+  std::vector<int> owner(BINS, -1);
+  std::vector<Point> farthest(BINS);
+  for (size_t i = 0; i < bases.size(); ++i) {
+    if (!_drawn[i]._visible) continue;
+    for (const Point& p : outlinePoints(*bases[i])) {
+      int b = binOf(std::atan2(p.y, p.x));
+      double r = std::hypot(p.x, p.y);
+      if (r > reach[b]) {
+        reach[b] = r;
+        owner[b] = static_cast<int>(i);
+        farthest[b] = p;
+      }
+    }
+  }
+  // Chords from each farthest point to the next ones within a bridge: the notches between
+  // back ends fill in, and the flanks run straight from one base to the next.
+  std::vector<double> bridged = reach;
+  std::vector<int> bridgedOwner = owner;
+  for (int i = 0; i < BINS; ++i) {
+    if (owner[i] < 0) continue;
+    for (int k = 2; k <= BRIDGE; ++k) {
+      int j = (i + k) % BINS;
+      if (owner[j] < 0) continue;
+      Point chord{farthest[j].x - farthest[i].x, farthest[j].y - farthest[i].y};
+      for (int m = 1; m < k; ++m) {
+        int q = (i + m) % BINS;
+        double den = cross(direction(q), chord);
+        if (std::abs(den) < 1e-9) continue;
+        double r = cross(farthest[i], chord) / den;
+        if (r > bridged[q]) {
+          bridged[q] = r;
+          bridgedOwner[q] = 2 * m < k ? owner[i] : owner[j];
+        }
+      }
+    }
+  }
+  // One band per stretch of the same owner, a bin wider at each end so that neighbouring
+  // stretches overlap instead of leaving a hairline between them.
+  auto band = [&](int first, int n, uint32_t rgb) {
+    std::vector<Point> pts;
+    for (int i = -1; i <= n; ++i) {
+      int q = ((first + std::clamp(i, 0, n - 1)) % BINS + BINS) % BINS;
+      Point d = direction(first + i);
+      pts.push_back({d.x * bridged[q], d.y * bridged[q]});
+    }
+    for (int i = n; i >= -1; --i) {
+      int q = ((first + std::clamp(i, 0, n - 1)) % BINS + BINS) % BINS;
+      Point d = direction(first + i);
+      double r = std::max(0.0, bridged[q] - DEPTH);
+      pts.push_back({d.x * r, d.y * r});
+    }
+    g.beginFill(rgb);
+    g.moveTo(pts[0].x, pts[0].y);
+    for (size_t i = 1; i < pts.size(); ++i) g.lineTo(pts[i].x, pts[i].y);
+    g.endFill();
+  };
+  // Stretches start where the owner changes; a cap all of one owner starts anywhere.
+  int start = 0;
+  while (start < BINS && bridgedOwner[start] == bridgedOwner[(start + BINS - 1) % BINS]) ++start;
+  if (start == BINS) start = 0;
+  for (int i = 0; i < BINS;) {
+    int q = (start + i) % BINS, who = bridgedOwner[q], n = 1;
+    while (i + n < BINS && bridgedOwner[(start + i + n) % BINS] == who) ++n;
+    if (who >= 0) band(start + i, n, _drawn[who]._rgb);
+    i += n;
+  }
+}

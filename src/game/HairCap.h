@@ -1,0 +1,31 @@
+#pragma once
+// The hair cap: a smooth outline round the crown, drawn under the strands' base pictures.
+// Each base is turned towards the head's centre, so the back ends of neighbouring bases meet
+// in scallops, and on the flanks of the head, where the outline runs across that turn, in a
+// saw edge. The cap fills the notches between them: out to the farthest point of the bases in
+// each direction round the centre, with straight chords over the gaps. Each stretch of it
+// belongs to the base that reaches farthest there and takes that base's tint (black through
+// the base's colour transform, so the strand's dye), and goes when that base is hidden.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "runtime/display/Graphics.h"
+#include "runtime/display/MovieClip.h"
+
+class HairCap {
+ public:
+  /// Draws the cap into `g`, whose space is the bases' parent (head space, centre at (0, 0)),
+  /// from the bases as they are placed, shown and tinted now; does nothing when none of that
+  /// has changed since the last call.
+  void update(rt::Graphics& g, const std::vector<std::shared_ptr<rt::MovieClip>>& bases);
+
+ private:
+  struct Drawn {
+    const rt::MovieClip* _base = nullptr;
+    bool _visible = false;
+    uint32_t _rgb = 0;
+    friend bool operator==(const Drawn&, const Drawn&) = default;
+  };
+  std::vector<Drawn> _drawn;
+};
