@@ -565,28 +565,30 @@ void HairEngine::undo() {
   if (_undoBuffer.empty()) return;
   UndoSnapshot snap = std::move(_undoBuffer.back());
   _undoBuffer.pop_back();
-  for (const auto& s : snap._hairs) {
-    HairObject& h = *s._hairRef;
-    h._startPoint = s._startPoint;
-    h._endPoint = s._endPoint;
-    h._rotation = s._rotation;
-    h._length = s._length;
-    h._color = s._color;
-    h._endlessPoint = s._endlessPoint;
-    h._style = s._style;
-    h._variation = s._variation;
-    h._direction = s._direction;
-    h._endPointOld.reset();
-    h._lengthPrev.reset();
-    h.updateClipShape(false);
-    h.updateClipColor();
-  }
+  for (const auto& s : snap._hairs) restoreStrand(s);
   auto stuck = _ribbonsData;
   for (const auto& r : stuck) removeRibbon(r);
   updateHairGfx(_hairsData);
   updateHairDepth(_hairsData);
   setMood(snap._mood, true);
   updateUndoButton();
+}
+
+void HairEngine::restoreStrand(const StrandState& s) {
+  HairObject& h = *s._hairRef;
+  h._startPoint = s._startPoint;
+  h._endPoint = s._endPoint;
+  h._rotation = s._rotation;
+  h._length = s._length;
+  h._color = s._color;
+  h._endlessPoint = s._endlessPoint;
+  h._style = s._style;
+  h._variation = s._variation;
+  h._direction = s._direction;
+  h._endPointOld.reset();
+  h._lengthPrev.reset();
+  h.updateClipShape(false);
+  h.updateClipColor();
 }
 
 void HairEngine::updateUndoButton() {

@@ -21,6 +21,7 @@
 
 class LanguageBook;
 class DashedLine;
+struct KeptLook;
 class GameRoot;
 namespace rt {
 class Bitmap;
@@ -269,6 +270,14 @@ class HairEngine : public rt::MovieClip {
   /// The tool of that name; throws naming it when there is none.
   static const ToolDef& toolDef(const std::string& name);
 
+  // --- kept looks (HairEngineLooks.cpp) -------------------------------------------------------
+  /// The look as it stands now, without its thumbnail (the root draws that, controls hidden).
+  KeptLook keepLook() const;
+  /// Brings this play engine, just started for the look's client, to the kept look: strands,
+  /// undo steps, scene, pictures, ribbons, dress-up items, face and tool. Throws LookError,
+  /// before changing anything, when the look does not fit this engine.
+  void reopenLook(const KeptLook& look);
+
   std::map<std::string, std::string> dumpFields() const override;
 
  protected:
@@ -293,6 +302,11 @@ class HairEngine : public rt::MovieClip {
   void onPreviewDown(rt::Event&);
   void onPlayMoreGames(rt::Event&);
   void updateUndoButton();
+  /// Puts a strand back as a snapshot kept it, pictures included.
+  static void restoreStrand(const StrandState& s);
+  /// The palette clip of `className` showing `type` (and `color`, when given), or null.
+  std::shared_ptr<PaletteClip> paletteClip(const char* className, const std::string& type,
+                                           const std::string& color = {}) const;
   void pickToolsHint();
   void reactToRibbon();
   void reactAfterBlower();

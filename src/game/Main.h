@@ -6,6 +6,8 @@
 
 #include "game/GameRoot.h"
 
+struct KeptLook;
+
 namespace rt {
 class Stage;
 }
@@ -31,6 +33,12 @@ class Main : public GameRoot {
 
   std::shared_ptr<HairEngine> gameEngine() const { return _gameEngine.lock(); }
 
+  /// Keeps the play screen's look in the store to finish later (the look reopened keeps its
+  /// own place); false, with the reason in the log, when there is none or it cannot be written.
+  bool keepLook();
+  /// Starts the play screen of a kept look and brings it to where the look was left.
+  void reopenLook(int place, const KeptLook& look);
+
  private:
   /// The root's first act: registers the stage with the phone layer, detects the device
   /// (installing the application hooks) and starts the banner.
@@ -40,6 +48,11 @@ class Main : public GameRoot {
   void buildClientChoice();
   void buildPlayScreen();
   void onPlay();
+  /// The main menu's row of kept looks (none at all while no look is kept).
+  void showKeptLooks();
+  void removeKeptLooks();
+  /// Shows or hides the engine's children that a picture of the look leaves out.
+  void setControlsShown(bool shown);
   void makeClientsPickable();
   void addLogo(rt::DisplayObjectContainer& parent, const char* medium);
   /// The play screen's logo and toolbar; the quit hook only when asked.
@@ -48,4 +61,7 @@ class Main : public GameRoot {
   // The toolbar's quit and the quit hook both return to "splash", so the menu is built twice
   // on the same frame; the button of the first build must not stay under the second.
   std::weak_ptr<rt::DisplayObject> _playButton;
+  /// The kept look the next play screen is brought to, and the store place of the look played.
+  std::shared_ptr<const KeptLook> _lookToReopen;
+  std::optional<int> _keptPlace;
 };

@@ -36,9 +36,9 @@ TEST(Book, TellingTextsPerLanguage) {
   for (const auto& c : cases) EXPECT_EQ(Book(c.code).get(c.key), c.text) << c.code << " " << c.key;
 }
 
-TEST(Book, EverySupportedLanguageHasTheSameTwentyEightKeys) {
+TEST(Book, EverySupportedLanguageHasTheSameThirtyOneKeys) {
   const Book en("en");
-  EXPECT_EQ(en._data.size(), 28u);
+  EXPECT_EQ(en._data.size(), 31u);
   for (const char* code : {"de", "fr", "nl", "ro", "es", "it"}) {
     const Book b(code);
     ASSERT_EQ(b._data.size(), en._data.size()) << code;

@@ -113,6 +113,7 @@ void Console::resetConsole(const ConsoleOptions& o) {
   mergeOver(_options._onPause, o._onPause);
   mergeOver(_options._onResume, o._onResume);
   mergeOver(_options._onQuit, o._onQuit);
+  mergeOver(_options._onKeep, o._onKeep);
   mergeOver(_options._windowSettings, o._windowSettings);
   _options._pauseOnLoseFocus = o._pauseOnLoseFocus;
 
@@ -236,17 +237,7 @@ void Console::openPauseWindow(bool fromPause) {
   quit._label = api->_book->text("_quit");
   quit._closeWindow = true;
   quit._function = [self](rt::Event*) {
-    auto c = self.lock();
-    if (!c) return;
-    if (c->_options._onQuit) c->_options._onQuit();
-    if (OzzleAPI* a = KitRoot::api(*c)) a->_pauseOn = false;
-    if (auto r = c->_rootClip.lock()) {
-      try {
-        r->gotoAndStop("splash");
-      } catch (const std::exception& e) {
-        rt::trace("Console:", e.what());
-      }
-    }
+    if (auto c = self.lock()) c->quitFromPause();
   };
   more._label = api->_book->text("_playMoreGames");
   more._closeWindow = true;
@@ -258,11 +249,37 @@ void Console::openPauseWindow(bool fromPause) {
     if (auto r = c->_rootClip.lock()) OzzleAPI::addClick(*r, "ingame");
   };
   wo->_buttons = std::vector<WindowButton>{resume, quit, more};
+  if (_options._onKeep) {
+    WindowButton keep;
+    keep._label = api->_book->text("_keepLook");
+    keep._closeWindow = true;
+    keep._function = [self](rt::Event*) {
+      auto c = self.lock();
+      if (!c || !c->_options._onKeep) return;
+      if (c->_options._onKeep()) return c->quitFromPause();
+      if (OzzleAPI* a = KitRoot::api(*c)) a->_pauseOn = false;
+      if (c->_options._onResume) c->_options._onResume();
+      c->tellFailure("_keepFailedMessage");
+    };
+    wo->_buttons->insert(wo->_buttons->begin() + 2, keep);
+  }
   const ConsoleWindowSettings ws = _ws.value_or(ConsoleWindowSettings{});
   wo->_width = ws._width.value_or(Window::DEFAULT_WIDTH);
   wo->_vPadding = ws._vPadding.value_or(Window::DEFAULT_INDENT);
   wo->_hPadding = ws._hPadding.value_or(Window::DEFAULT_HPADDING);
   _pauseWindow = OzzleAPI::addWindow(*root, wo);
+}
+
+void Console::quitFromPause() {
+  if (_options._onQuit) _options._onQuit();
+  if (OzzleAPI* a = KitRoot::api(*this)) a->_pauseOn = false;
+  if (auto r = _rootClip.lock()) {
+    try {
+      r->gotoAndStop("splash");
+    } catch (const std::exception& e) {
+      rt::trace("Console:", e.what());
+    }
+  }
 }
 
 void Console::save() {

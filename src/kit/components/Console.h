@@ -1,7 +1,8 @@
 #pragma once
 // The in-game toolbar: a row of buttons in a top corner (save the look as a JPEG, print it,
-// switch sound, pause with the choice to quit, a social button). One per parent; later
-// setups re-dress it. Saving and printing call the game's output hooks around the picture.
+// switch sound, pause with the choice to quit or to keep the game for later, a social
+// button). One per parent; later setups re-dress it. Saving and printing call the game's
+// output hooks around the picture.
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ class Console : public rt::MovieClip {
   void save();
   void print();
   void openPauseWindow(bool fromPause);
+  /// What the pause window's quit does: the quit hook, unpaused, the root back to "splash".
+  void quitFromPause();
   bool hooksGiven() const { return _options._onOutput && _options._onEndOutput; }
 
   ConsoleOptions _options;

@@ -35,6 +35,10 @@ struct ConsoleOptions {
   /// Called when the picture is done (the save dialog's event, or null after printing).
   std::function<void(rt::Event*)> _onEndOutput;
   std::function<void()> _onPause, _onResume, _onQuit;
+  /// Given, the pause window offers to keep the game to finish later: this keeps it and
+  /// answers whether it was kept; a kept game then quits as the quit button does, one that
+  /// was not stays paused no longer and the player is told.
+  std::function<bool()> _onKeep;
   std::optional<ConsoleWindowSettings> _windowSettings;
   std::optional<bool> _pauseOnLoseFocus;
 };

@@ -392,6 +392,46 @@ TEST_F(ConsoleTest, PauseWindowOpensOnceAndItsButtons) {
   EXPECT_FALSE(world.api()._pauseOn);
 }
 
+TEST_F(ConsoleTest, WithAKeepHookThePauseWindowOffersToKeepThenQuitsOrTellsOfTheFailure) {
+  struct Case {
+    const char* name;
+    bool kept;
+    std::vector<std::string> calls;
+    const char* label;
+  } cases[] = {
+      {"kept", true, {"pause", "keep", "quit"}, "splash"},
+      {"not kept", false, {"pause", "keep", "resume"}, "all"},
+  };
+  for (const auto& c : cases) {
+    testkit::ComponentWorld fresh;
+    std::vector<std::string> calls;
+    auto console = OzzleAPI::setupConsole(*fresh.root, {._buttons = "quit",
+                                                        ._onPause = [&] { calls.push_back("pause"); },
+                                                        ._onResume = [&] { calls.push_back("resume"); },
+                                                        ._onQuit = [&] { calls.push_back("quit"); },
+                                                        ._onKeep =
+                                                            [&] {
+                                                              calls.push_back("keep");
+                                                              return c.kept;
+                                                            }});
+    console->pause();
+    auto window = console->pauseWindow();
+    ASSERT_TRUE(window) << c.name;
+    ASSERT_EQ(window->buttonClips().size(), 4u) << c.name;
+    fresh.ticks(3);
+    fresh.click(*window->buttonClips()[2]);  // after resume and quit
+    EXPECT_EQ(calls, c.calls) << c.name;
+    EXPECT_EQ(fresh.root->currentFrameLabel(), c.label) << c.name;
+    EXPECT_FALSE(fresh.api()._pauseOn) << c.name;
+    EXPECT_EQ(console->failureWindow() != nullptr, !c.kept) << c.name;
+  }
+  // Without the hook the window is as it always was: resume, quit, play more games.
+  auto console = setup({._buttons = "quit"});
+  console->pause();
+  ASSERT_TRUE(console->pauseWindow());
+  EXPECT_EQ(console->pauseWindow()->buttonClips().size(), 3u);
+}
+
 TEST_F(ConsoleTest, ADoubleClickOnQuitOpensOneWindowAndOneResumeClosesIt) {
   int pauses = 0;
   auto console = setup({._buttons = "quit", ._onPause = [&] { ++pauses; }});
