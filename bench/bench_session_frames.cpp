@@ -83,9 +83,9 @@ void flatten(const DisplayObject& o, const Matrix& parent, std::vector<FloorItem
     }
   if (auto b = dynamic_cast<const Bitmap*>(&o); b && b->bitmapData()) {
     const auto& d = *b->bitmapData();
-    item.bitmap = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(d.pixels())), CAIRO_FORMAT_ARGB32, d.width(),
-        d.height(), d.stride());
+    item.bitmap =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(d.pixels())),
+                                            CAIRO_FORMAT_ARGB32, d.width(), d.height(), d.stride());
   }
   out.push_back(std::move(item));
   if (o.isContainer())

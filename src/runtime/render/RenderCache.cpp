@@ -89,35 +89,62 @@ void RenderCaches::objectDestroyed(const DisplayObject& o) {
   _entries.erase(&o);
 }
 
+namespace {
+
+/// Bounds of o's subtree in its own space and the reach of the filters in it, the children's
+/// taken from `childBounds(child, &margin)`.
+template <class ChildBounds>
+void subtreeBounds(const DisplayObject& o, ChildBounds&& childBounds, Rect& local, double& filterMargin) {
+  BoundsBuilder bb;
+  Rect own = o.contentBounds(true);
+  if (own.width > 0 || own.height > 0) {
+    if (const Graphics* g = o.graphicsIfAny()) own = own.inflated(strokeOverhang(*g));
+    bb.add(own.x, own.y);
+    bb.add(own.right(), own.bottom());
+  }
+  double childMargin = 0;
+  if (o.isContainer()) {
+    for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) {
+      if (!c->visible() || c->isMask()) continue;
+      double cm = 0;
+      const Rect cb = childBounds(*c, &cm);
+      if (cb.width <= 0 && cb.height <= 0) continue;
+      Rect r = c->matrix().applyRect({cb.x, cb.y, std::max(cb.width, 1e-9), std::max(cb.height, 1e-9)});
+      bb.add(r.x, r.y);
+      bb.add(r.right(), r.bottom());
+      childMargin = std::max(childMargin, cm);
+    }
+  }
+  local = bb.rect();
+  filterMargin = childMargin + ownFilterMargin(o);
+}
+
+}  // namespace
+
 const Rect& RenderCaches::localBounds(const DisplayObject& o, double* filterMargin) {
   SubtreeBounds& b = of(o).bounds;
   if (b.version != o.subtreeVersion()) {
-    BoundsBuilder bb;
-    Rect own = o.contentBounds(true);
-    if (own.width > 0 || own.height > 0) {
-      if (const Graphics* g = o.graphicsIfAny()) own = own.inflated(strokeOverhang(*g));
-      bb.add(own.x, own.y);
-      bb.add(own.right(), own.bottom());
-    }
-    double childMargin = 0;
-    if (o.isContainer()) {
-      for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) {
-        if (!c->visible() || c->isMask()) continue;
-        double cm = 0;
-        const Rect& cb = localBounds(*c, &cm);
-        if (cb.width <= 0 && cb.height <= 0) continue;
-        Rect r = c->matrix().applyRect({cb.x, cb.y, std::max(cb.width, 1e-9), std::max(cb.height, 1e-9)});
-        bb.add(r.x, r.y);
-        bb.add(r.right(), r.bottom());
-        childMargin = std::max(childMargin, cm);
-      }
-    }
-    b.local = bb.rect();
-    b.filterMargin = childMargin + ownFilterMargin(o);
+    subtreeBounds(
+        o, [this](const DisplayObject& c, double* m) -> const Rect& { return localBounds(c, m); }, b.local,
+        b.filterMargin);
     b.version = o.subtreeVersion();
   }
   if (filterMargin) *filterMargin = b.filterMargin;
   return b.local;
+}
+
+Rect RenderCaches::keptBounds(const DisplayObject& o, double* filterMargin) const {
+  const ObjectCache* c = find(o);
+  if (c && c->bounds.version == o.subtreeVersion()) {
+    if (filterMargin) *filterMargin = c->bounds.filterMargin;
+    return c->bounds.local;
+  }
+  Rect local;
+  double margin = 0;
+  subtreeBounds(
+      o, [this](const DisplayObject& child, double* m) { return keptBounds(child, m); }, local, margin);
+  if (filterMargin) *filterMargin = margin;
+  return local;
 }
 
 double strokeOverhang(const Graphics& g) {

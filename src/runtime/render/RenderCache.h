@@ -189,6 +189,9 @@ class RenderCaches final : private DisplayObserver {
   /// Subtree bounds in o's own space (kept per subtree version), and the reach of the
   /// filters in it in stage pixels.
   const Rect& localBounds(const DisplayObject& o, double* filterMargin = nullptr);
+  /// The same without changing the table (those kept, else worked out and not kept): safe
+  /// from several threads at once while nothing else changes the table.
+  Rect keptBounds(const DisplayObject& o, double* filterMargin = nullptr) const;
 
  private:
   void objectLeftStage(const DisplayObject& o, Stage& stage) override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <numbers>
 
 #include "runtime/display/Bitmap.h"
@@ -114,6 +115,15 @@ PatternPtr makeGradient(const Gradient& g, const ColorTransform& ct) {
   return held;
 }
 
+/// The pattern kept for `g` through `ct`, or null.
+cairo_pattern_t* keptGradient(const PaintCache* pc, const std::shared_ptr<const Gradient>& g,
+                              const ColorTransform& ct) {
+  if (pc)
+    for (const auto& e : pc->gradients)
+      if (e.gradient == g && e.ct == ct) return e.pattern.get();
+  return nullptr;
+}
+
 cairo_pattern_t* gradientFor(PaintCache& pc, const std::shared_ptr<const Gradient>& g, const ColorTransform& ct) {
   for (auto& e : pc.gradients)
     if (e.gradient == g && e.ct == ct) return e.pattern.get();
@@ -171,6 +181,13 @@ AlphaPlane newAlphaPlane(int w, int h) {
   return {std::move(s), data, stride};
 }
 
+// Pango's fonts and a field's layout are shared by every pass: band passes on several
+// threads draw text one at a time.
+std::mutex& textLock() {
+  static std::mutex m;
+  return m;
+}
+
 }  // namespace
 
 // --- set-up ----------------------------------------------------------------------------------
@@ -195,14 +212,15 @@ void RenderPass::setAutoCaching(PictureBudget& budget, uint64_t frame, double bu
   _autoBudget = budgetMs;
 }
 
-RenderPass::RenderPass(const RenderPass& parent, cairo_t* cr, double ox, double oy, double w, double h)
-    : _cr(cr),
+RenderPass::RenderPass(const RenderPass& parent, cairo_t* cr, double ox, double oy, double w, double h, Role role)
+    : _role(role),
+      _cr(cr),
       _caches(parent._caches),
       _target(cairo_get_target(cr)),
       _box{0, 0, w, h},
       _scaleX(parent._scaleX),
       _scaleY(parent._scaleY),
-      _record(parent._record),
+      _record(parent._record && role != Role::Band),
       _deviceToStage(Matrix::translation(ox, oy).then(parent._deviceToStage)),
       _smoothing(parent._smoothing),
       _antialias(parent._antialias),
@@ -334,10 +352,14 @@ void RenderPass::recordSnapshot(const DisplayObject& o, int index) {
   }
 }
 
+Rect RenderPass::subtreeBounds(const DisplayObject& o, double* margin) {
+  return keeping() ? _caches.localBounds(o, margin) : _caches.keptBounds(o, margin);
+}
+
 void RenderPass::visit(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& pct) {
-  ObjectCache& rc = _caches.of(o);
   if (!o.visible()) {
     if (_record) {
+      ObjectCache& rc = _caches.of(o);
       rc.drawn.stageBounds = {};
       rc.drawn.localBounds = {};
     }
@@ -349,12 +371,13 @@ void RenderPass::visit(const DisplayObject& o, const Matrix& toDevice, const Col
   ColorTransform ct = own.then(pct);
 
   double margin = 0;
-  const Rect& local = _caches.localBounds(o, &margin);
+  const Rect local = subtreeBounds(o, &margin);
   Rect device;
   if ((local.width > 0 || local.height > 0) && usable(m))
     device = m.applyRect({local.x, local.y, std::max(local.width, 1e-9), std::max(local.height, 1e-9)})
                  .inflated(margin * std::max(_scaleX, _scaleY) + AA_MARGIN);
   if (_record) {
+    ObjectCache& rc = _caches.of(o);
     rc.drawn.stageBounds = _deviceToStage.applyRect(device);
     rc.drawn.localBounds = device.isEmpty() ? Rect{} : local;
     rc.drawn.stageMatrix = m.then(_deviceToStage);
@@ -374,14 +397,27 @@ void RenderPass::visit(const DisplayObject& o, const Matrix& toDevice, const Col
   ++_depth;
   bool effects = (o.mask() && o.mask().get() != &o) || !o.filters().empty() || o.blendMode() != BlendMode::Normal ||
                  o.cacheAsBitmap();
-  if (effects)
+  if (effects) {
     drawWithEffects(o, toDevice, m, ct, device);
-  else if (!_autoFrame || !o.parentRaw())
+  } else if (_role == Role::Band) {
+    // The preparing pass has left a picture exactly where it would show one.
+    const ObjectCache* kept = _bandPictures && o.parentRaw() ? _caches.find(o) : nullptr;
+    const AutoPicture* ap = kept ? &kept->autoPicture : nullptr;
+    if (ap && ap->picture() && ap->stableVersion == o.subtreeVersion() && ap->matrix == m && ap->ct == ct &&
+        ap->antialias == _antialias)
+      showPicture(ap->picture(), ap->area, ap->pieces);
+    else
+      drawBody(o, toDevice, m, ct);
+  } else if (!_autoFrame || !o.parentRaw()) {
     drawBody(o, toDevice, m, ct);
-  else if (bool costed = false; !drawAutoPicture(o, toDevice, m, ct, device, rc.autoPicture, costed)) {
-    size_t workBefore = _work;
-    drawBody(o, toDevice, m, ct);
-    if (costed) rc.autoPicture.drawnCost += drawingCost(device, _work - workBefore);
+  } else {
+    AutoPicture& ap = _caches.of(o).autoPicture;
+    bool costed = false;
+    if (!drawAutoPicture(o, toDevice, m, ct, device, ap, costed)) {
+      size_t workBefore = _work;
+      drawBody(o, toDevice, m, ct);
+      if (costed) ap.drawnCost += drawingCost(device, _work - workBefore);
+    }
   }
   --_depth;
 }
@@ -403,8 +439,8 @@ void RenderPass::drawBody(const DisplayObject& o, const Matrix& parent, const Ma
 
 void RenderPass::drawOwn(const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
   if (auto bg = o.opaqueBackground(); bg && !dynamic_cast<const Stage*>(&o)) {
-    const Rect& r = _caches.localBounds(o);
-    if (!r.isEmpty()) {
+    const Rect r = subtreeBounds(o);
+    if (!r.isEmpty() && drawing()) {
       setMatrix(m);
       cairo_new_path(_cr);
       cairo_rectangle(_cr, r.x, r.y, r.width, r.height);
@@ -421,9 +457,14 @@ void RenderPass::drawOwn(const DisplayObject& o, const Matrix& m, const ColorTra
     drawBitmap(o, m, ct);
   } else if (auto t = dynamic_cast<const TextField*>(&o)) {
     _work += TEXT_WORK;
+    if (!drawing()) return;
     setMatrix(m);
     cairo_save(_cr);
-    drawTextField(_cr, *t, ct, _focus == &o);
+    {
+      std::unique_lock<std::mutex> one(textLock(), std::defer_lock);
+      if (_role == Role::Band) one.lock();
+      drawTextField(_cr, *t, ct, _focus == &o);
+    }
     cairo_restore(_cr);
   }
 }
@@ -439,11 +480,26 @@ void RenderPass::drawChildren(const DisplayObject& o, const Matrix& m, const Col
 }
 
 void RenderPass::drawGraphics(const DisplayObject& o, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
-  PaintCache& pc = _caches.of(o).paint;
-  if (pc.gradientsVersion != g.version()) {
-    pc.gradients.clear();
-    pc.gradientsVersion = g.version();
+  // Band passes only read the patterns the preparing pass made.
+  PaintCache* pc = nullptr;
+  const PaintCache* kept = nullptr;
+  if (keeping()) {
+    pc = &_caches.of(o).paint;
+    if (pc->gradientsVersion != g.version()) {
+      pc->gradients.clear();
+      pc->gradientsVersion = g.version();
+    }
+    kept = pc;
+  } else if (const ObjectCache* c = _caches.find(o); c && c->paint.gradientsVersion == g.version()) {
+    kept = &c->paint;
   }
+  PatternPtr spare;
+  auto gradient = [&](const std::shared_ptr<const Gradient>& gr) -> cairo_pattern_t* {
+    if (pc) return gradientFor(*pc, gr, ct);
+    if (cairo_pattern_t* p = keptGradient(kept, gr, ct)) return p;
+    spare = makeGradient(*gr, ct);
+    return spare.get();
+  };
   // Artwork merges a frame's shapes into one object with many paths (a whole panel, the
   // backdrop): each path that misses the redrawn area is skipped, not only whole objects.
   const auto& paths = g.paths();
@@ -457,11 +513,16 @@ void RenderPass::drawGraphics(const DisplayObject& o, const Graphics& g, const M
       if (!meetsCull(device)) continue;
     }
     _work += pathWork(p);
+    if (!drawing()) {
+      if (p.fill && p.fill->gradient) gradient(p.fill->gradient);
+      if (p.line && p.line->gradient) gradient(p.line->gradient);
+      continue;
+    }
     cairo_new_path(_cr);
     appendPath(_cr, p.cmds);
     if (p.fill) {
       if (p.fill->gradient)
-        cairo_set_source(_cr, gradientFor(pc, p.fill->gradient, ct));
+        cairo_set_source(_cr, gradient(p.fill->gradient));
       else
         setSourceColor(_cr, p.fill->rgb, p.fill->alpha, ct);
       cairo_set_fill_rule(_cr, p.fill->evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
@@ -488,7 +549,7 @@ void RenderPass::drawGraphics(const DisplayObject& o, const Graphics& g, const M
                                                             : CAIRO_LINE_JOIN_BEVEL);
       cairo_set_miter_limit(_cr, std::max(ls.miterLimit, 1.0));
       if (ls.gradient)
-        cairo_set_source(_cr, gradientFor(pc, ls.gradient, ct));
+        cairo_set_source(_cr, gradient(ls.gradient));
       else
         setSourceColor(_cr, ls.rgb, ls.alpha, ct);
       cairo_stroke(_cr);
@@ -507,16 +568,27 @@ void RenderPass::drawBitmap(const DisplayObject& o, const Matrix& m, const Color
   if (alphaOnly(ct)) {
     alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
   } else {
-    PaintCache& pc = _caches.of(o).paint;
-    if (!pc.tinted || pc.tintedSource != data.get() || pc.tintedVersion != data->version() || !(pc.tintedCt == ct)) {
-      pc.tinted = tintSurface(*data, ct);
-      pc.tintedSource = data.get();
-      pc.tintedVersion = data->version();
-      pc.tintedCt = ct;
+    auto current = [&](const PaintCache& pc) {
+      return pc.tinted && pc.tintedSource == data.get() && pc.tintedVersion == data->version() && pc.tintedCt == ct;
+    };
+    if (keeping()) {
+      PaintCache& pc = _caches.of(o).paint;
+      if (!current(pc)) {
+        pc.tinted = tintSurface(*data, ct);
+        pc.tintedSource = data.get();
+        pc.tintedVersion = data->version();
+        pc.tintedCt = ct;
+      }
+      src = pc.tinted.get();
+    } else if (const ObjectCache* c = _caches.find(o); c && current(c->paint)) {
+      src = c->paint.tinted.get();
+    } else {
+      held = tintSurface(*data, ct);
+      src = held.get();
     }
-    if (!pc.tinted) return;
-    src = pc.tinted.get();
+    if (!src) return;
   }
+  if (!drawing()) return;
   if (!src && cairo_surface_get_type(_target) == CAIRO_SURFACE_TYPE_IMAGE &&
       cairo_image_surface_get_data(_target) == reinterpret_cast<const unsigned char*>(data->pixels())) {
     // Drawing a buffer into itself: read from a copy.
@@ -555,7 +627,7 @@ void RenderPass::drawBitmap(const DisplayObject& o, const Matrix& m, const Color
 
 void RenderPass::drawScale9(const DisplayObject& o, const Matrix& parent, const ColorTransform& ct) {
   const Rect grid = *o.scale9Grid();
-  const Rect b = _caches.localBounds(o);
+  const Rect b = subtreeBounds(o);
   double ax = std::abs(o.scaleX()), ay = std::abs(o.scaleY());
   Matrix base =
       Matrix::fromTransform(o.x(), o.y(), o.scaleX() < 0 ? -1 : 1, o.scaleY() < 0 ? -1 : 1, o.rotation()).then(parent);
@@ -703,7 +775,7 @@ bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, c
   size_t bytes = static_cast<size_t>(area.width) * 4 * static_cast<size_t>(area.height);
   if (!_pictures->makeRoom(bytes, _autoFrame - 1)) return false;
   _autoBudget -= cost;
-  SurfacePtr picture = renderLayer(o, parent, m, ct, area);
+  SurfacePtr picture = renderLayer(o, parent, m, ct, area, Role::Whole);
   if (!picture) return false;
   // The pictures of what is inside stay while there is room: when this one goes (a stroke
   // begins), they are shown at once instead of being remade.
@@ -730,11 +802,14 @@ double RenderPass::drawingCost(const Rect& device, size_t work) const {
 }
 
 void RenderPass::showPicture(cairo_surface_t* picture, const Rect& at, const std::vector<Rect>& pieces) {
+  if (!drawing()) return;
   // Only the filled bands, and of them only what is being redrawn: whole pixels, which
   // Cairo lays over without a mask.
   bool any = false;
   cairo_save(_cr);
   cairo_identity_matrix(_cr);
+  // Pieces may overlap: whatever rule the last path set, each pixel is filled once.
+  cairo_set_fill_rule(_cr, CAIRO_FILL_RULE_WINDING);
   cairo_new_path(_cr);
   for (const auto& p : pieces) {
     Rect r = p.intersected(_box);
@@ -779,14 +854,23 @@ void RenderPass::drawWithEffects(const DisplayObject& o, const Matrix& parent, c
   SurfacePtr ownLayer;
   cairo_surface_t* layer = nullptr;
   double lx = area.x, ly = area.y;
-  if (cache) {
+  Matrix linear{m.a, m.b, m.c, m.d, 0, 0};
+  auto current = [&](const BitmapCache& bc) {
+    return bc.picture && bc.version == o.subtreeVersion() && bc.linear == linear && bc.ct == inner;
+  };
+  const ObjectCache* kept = cache && !keeping() ? _caches.find(o) : nullptr;
+  if (kept && current(kept->bitmap)) {
+    const BitmapCache& bc = kept->bitmap;
+    lx = std::round(bc.originX + m.tx - bc.tx);
+    ly = std::round(bc.originY + m.ty - bc.ty);
+    layer = bc.picture.get();
+  } else if (cache && keeping()) {
     BitmapCache& bc = _caches.of(o).bitmap;
-    Matrix linear{m.a, m.b, m.c, m.d, 0, 0};
-    if (bc.picture && bc.version == o.subtreeVersion() && bc.linear == linear && bc.ct == inner) {
+    if (current(bc)) {
       lx = std::round(bc.originX + m.tx - bc.tx);
       ly = std::round(bc.originY + m.ty - bc.ty);
     } else {
-      bc.picture = renderLayer(o, parent, m, inner, area);
+      bc.picture = renderLayer(o, parent, m, inner, area, Role::Whole);
       bc.version = o.subtreeVersion();
       bc.linear = linear;
       bc.ct = inner;
@@ -796,16 +880,20 @@ void RenderPass::drawWithEffects(const DisplayObject& o, const Matrix& parent, c
       bc.ty = m.ty;
     }
     layer = bc.picture.get();
-  } else {
-    ownLayer = renderLayer(o, parent, m, inner, area);
+  } else if (drawing()) {
+    ownLayer = renderLayer(o, parent, m, inner, area, _role);
     layer = ownLayer.get();
+  } else {
+    walkLayer(o, parent, m, inner, area);
   }
-  if (!layer) return;
+  if (!layer && drawing()) return;
 
-  int w = cairo_image_surface_get_width(layer), h = cairo_image_surface_get_height(layer);
+  int w = layer ? cairo_image_surface_get_width(layer) : toInt(area.width);
+  int h = layer ? cairo_image_surface_get_height(layer) : toInt(area.height);
   SurfacePtr maskSurface;
   auto mask = o.mask();
   if (mask && mask.get() != &o) maskSurface = renderMask(o, m, {lx, ly, double(w), double(h)});
+  if (!drawing()) return;
   cairo_save(_cr);
   cairo_identity_matrix(_cr);
   cairo_set_operator(_cr, operatorFor(o.blendMode()));
@@ -827,8 +915,17 @@ void RenderPass::drawWithEffects(const DisplayObject& o, const Matrix& parent, c
   cairo_restore(_cr);
 }
 
+void RenderPass::walkLayer(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
+                           const Rect& area) {
+  RenderPass sub(*this, _cr, area.x, area.y, toInt(area.width), toInt(area.height), Role::Prepare);
+  Matrix shift = Matrix::translation(-area.x, -area.y);
+  sub.drawBody(o, parent.then(shift), m.then(shift), ct);
+  _skipped += sub._skipped;
+  _work += sub._work;
+}
+
 SurfacePtr RenderPass::renderLayer(const DisplayObject& o, const Matrix& parent, const Matrix& m,
-                                   const ColorTransform& ct, const Rect& area) {
+                                   const ColorTransform& ct, const Rect& area, Role role) {
   int w = toInt(area.width), h = toInt(area.height);
   SurfacePtr s = newImageSurface(w, h);
   if (!s) {
@@ -837,7 +934,7 @@ SurfacePtr RenderPass::renderLayer(const DisplayObject& o, const Matrix& parent,
   }
   {
     ContextPtr cr = newContext(s.get());
-    RenderPass sub(*this, cr.get(), area.x, area.y, w, h);
+    RenderPass sub(*this, cr.get(), area.x, area.y, w, h, role);
     Matrix shift = Matrix::translation(-area.x, -area.y);
     sub.drawBody(o, parent.then(shift), m.then(shift), ct);
     _skipped += sub._skipped;
@@ -852,15 +949,20 @@ SurfacePtr RenderPass::renderMask(const DisplayObject& o, const Matrix& m, const
   const DisplayObject* mk = maskHeld.get();
   if (std::find(_activeMasks.begin(), _activeMasks.end(), mk) != _activeMasks.end()) return nullptr;
   int w = toInt(area.width), h = toInt(area.height);
-  AlphaPlane plane = newAlphaPlane(w, h);
-  if (cairo_surface_status(plane.surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  // A preparing pass walks the mask without drawing it.
+  AlphaPlane plane{};
+  if (drawing()) {
+    plane = newAlphaPlane(w, h);
+    if (cairo_surface_status(plane.surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  }
   // The mask stands where it is in the tree; relate its place to the masked object's.
   Matrix oConcat = o.concatenatedMatrix();
   if (!usable(oConcat)) return std::move(plane.surface);
   Matrix maskParent = mk->parentRaw() ? mk->parentRaw()->concatenatedMatrix() : Matrix{};
   Matrix toLayer = maskParent.then(oConcat.inverted()).then(m).then(Matrix::translation(-area.x, -area.y));
-  ContextPtr cr = newContext(plane.surface.get());
-  RenderPass sub(*this, cr.get(), area.x, area.y, w, h);
+  ContextPtr cr;
+  if (drawing()) cr = newContext(plane.surface.get());
+  RenderPass sub(*this, cr ? cr.get() : _cr, area.x, area.y, w, h, _role);
   sub._activeMasks.push_back(mk);
   if (mk->visible()) {
     sub.drawObject(*mk, toLayer, ColorTransform{}, true);

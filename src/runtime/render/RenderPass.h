@@ -8,6 +8,7 @@
 // whose device bounds miss the area being redrawn. What it does not do: decide what changed
 // (StageRenderer does) or own any surface beyond the temporary layers of one object.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "runtime/display/Stage.h"
@@ -43,6 +44,17 @@ class RenderPass {
   void setAutoCaching(PictureBudget& budget, uint64_t frame, double budgetMs);
   /// The object with the keyboard focus (its text field shows the caret).
   void setFocus(const DisplayObject* f) { _focus = f; }
+  /// Draws nothing: walks the tree as a drawing pass with the same settings would, keeping
+  /// in the caches all it learns, recording and making pictures, so that band passes of the
+  /// same frame can then draw from the caches on several threads.
+  void setPreparing() { _role = Role::Prepare; }
+  /// Draws from caches a preparing pass of this frame has just filled and changes none of
+  /// them, so that passes over other parts of the target may run at the same time; `pictures`
+  /// is whether that pass kept automatic pictures (setAutoCaching).
+  void setBand(bool pictures) {
+    _role = Role::Band;
+    _bandPictures = pictures;
+  }
 
   /// Draws `o` with its own transform, alpha, colour transform and effects; `toDevice`
   /// maps o's parent space to the context, `ct` is the ancestors' colour transform.
@@ -59,8 +71,13 @@ class RenderPass {
   static void coverBox(const Rect& local, const Matrix& toStage, double margin, std::vector<Rect>& out);
 
  private:
-  struct Layer;
-  RenderPass(const RenderPass& parent, cairo_t* cr, double ox, double oy, double w, double h);
+  enum class Role : uint8_t { Whole, Prepare, Band };
+  RenderPass(const RenderPass& parent, cairo_t* cr, double ox, double oy, double w, double h, Role role);
+  bool drawing() const { return _role != Role::Prepare; }
+  bool keeping() const { return _role != Role::Band; }
+  Rect subtreeBounds(const DisplayObject& o, double* margin = nullptr);
+  void walkLayer(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
+                 const Rect& area);
   bool meetsCull(const Rect& device) const;
   void visit(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& ct);
   void recordSnapshot(const DisplayObject& o, int index);
@@ -73,7 +90,7 @@ class RenderPass {
   void drawWithEffects(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
                        const Rect& device);
   SurfacePtr renderLayer(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
-                         const Rect& area);
+                         const Rect& area, Role role);
   SurfacePtr renderMask(const DisplayObject& o, const Matrix& m, const Rect& area);
   void applyFilters(SurfacePtr& layer, const std::vector<DropShadowFilter>& filters) const;
   void setMatrix(const Matrix& m);
@@ -83,6 +100,8 @@ class RenderPass {
   void showPicture(cairo_surface_t* picture, const Rect& at, const std::vector<Rect>& pieces);
   bool autoSafe(const DisplayObject& o);
 
+  Role _role = Role::Whole;
+  bool _bandPictures = false;
   cairo_t* _cr;
   RenderCaches& _caches;
   cairo_surface_t* _target;

@@ -14,6 +14,7 @@
 #include "runtime/display/Trace.h"
 #include "runtime/render/RenderCache.h"
 #include "runtime/render/RenderPass.h"
+#include "runtime/render/RenderThreads.h"
 
 namespace rt {
 
@@ -21,6 +22,15 @@ namespace {
 
 // More redraw rectangles than this cost more in clipping and culling than they save.
 constexpr size_t MAX_RECTS = 24;
+// A redraw of this many device pixels or more is drawn in BANDS horizontal bands, as many
+// at once as there are threads; a smaller one in one go (the walk that prepares the bands
+// would cost more than they save). Cairo rounds a few edge pixels differently inside a
+// clip, so the bands depend on the redrawn area alone, never on the threads: one thread
+// or four draw the same bytes. There are more bands than threads because the work is far
+// from even down the screen (the face and the hair are in the middle), and each thread
+// takes the next band as it finishes one.
+constexpr double BAND_MIN_PIXELS = 256.0 * 1024;
+constexpr int BANDS = 12;
 
 double area(const Rect& r) { return r.isEmpty() ? 0 : r.width * r.height; }
 
@@ -177,6 +187,39 @@ Matrix stageScale(const Stage& stage, int w, int h) {
   return Matrix::scaling(double(w) / std::max(1, stage.stageWidth()), double(h) / std::max(1, stage.stageHeight()));
 }
 
+/// Limits what `cr` draws to `rects` (all of its target when there are none).
+void clipTo(cairo_t* cr, const std::vector<Rect>& rects) {
+  if (rects.empty()) return;
+  cairo_new_path(cr);
+  for (const auto& r : rects) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+  cairo_clip(cr);
+}
+
+/// `count` bands of whole rows across `rects` (or the screen when there are none), each
+/// with about as many of the pixels to redraw.
+std::vector<Rect> splitBands(const std::vector<Rect>& rects, const Rect& screen, int count) {
+  std::vector<Rect> areas = rects.empty() ? std::vector<Rect>{screen} : rects;
+  int top = toInt(screen.bottom()), bottom = toInt(screen.y);
+  for (const auto& r : areas) top = std::min(top, toInt(r.y)), bottom = std::max(bottom, toInt(r.bottom()));
+  std::vector<double> rowWidth(static_cast<size_t>(std::max(0, bottom - top)), 0.0);
+  double total = 0;
+  for (const auto& r : areas)
+    for (int y = toInt(r.y); y < toInt(r.bottom()); ++y)
+      rowWidth[static_cast<size_t>(y - top)] += r.width, total += r.width;
+  std::vector<Rect> bands;
+  int y0 = top;
+  double sum = 0;
+  for (int y = top; y < bottom; ++y) {
+    sum += rowWidth[static_cast<size_t>(y - top)];
+    bool last = y + 1 == bottom;
+    if (last || sum >= total * double(bands.size() + 1) / count) {
+      bands.push_back({screen.x, double(y0), screen.width, double(y + 1 - y0)});
+      y0 = y + 1;
+    }
+  }
+  return bands;
+}
+
 }  // namespace
 
 void renderObject(cairo_t* cr, const DisplayObject& o, const Matrix& toDevice, const ColorTransform& ct) {
@@ -190,7 +233,18 @@ void renderObject(cairo_t* cr, const DisplayObject& o, const Matrix& toDevice, c
 StageRenderer::StageRenderer(Stage& stage) : StageRenderer(stage, stage.runtime().service<PictureBudget>()) {}
 
 StageRenderer::StageRenderer(Stage& stage, PictureBudget& pictures)
-    : _stage(stage), _w(stage.stageWidth()), _h(stage.stageHeight()), _pictures(&pictures) {}
+    : _stage(stage),
+      _w(stage.stageWidth()),
+      _h(stage.stageHeight()),
+      _pictures(&pictures),
+      _threads(defaultRenderThreads()) {}
+
+StageRenderer::~StageRenderer() = default;
+
+void StageRenderer::setThreads(int threads) {
+  _threads = std::max(1, threads);
+  if (_pool && _pool->threads() != _threads) _pool.reset();
+}
 
 void StageRenderer::setDeviceSize(int width, int height) {
   if (width == _w && height == _h) return;
@@ -217,20 +271,74 @@ bool StageRenderer::checkTarget(cairo_surface_t* target) {
   return true;
 }
 
-void StageRenderer::draw(cairo_t* cr, std::vector<Rect> cull) {
+void StageRenderer::draw(cairo_surface_t* target, const std::vector<Rect>& rects) {
   // One count for every renderer sharing the budget: pictures are shared out by when they were shown.
   uint64_t frame = _pictures->nextFrame();
+  double pixels = rects.empty() ? double(_w) * _h : 0;
+  for (const auto& r : rects) pixels += area(r);
+  if (pixels >= BAND_MIN_PIXELS && _h >= BANDS * 16) {
+    drawBands(target, rects, frame);
+    return;
+  }
+  ContextPtr cr = newContext(target);
+  clipTo(cr.get(), rects);
+  paintBackground(cr.get(), _stage);
   Matrix s = stageToDevice();
-  RenderPass pass(cr, _caches, s.a, s.d);
+  RenderPass pass(cr.get(), _caches, s.a, s.d);
   // A redraw of part of the screen spends a few milliseconds at most making new pictures,
   // so that a frame of play never waits long for them; a whole redraw draws everything anyway.
-  if (_autoPictures) pass.setAutoCaching(*_pictures, frame, cull.empty() ? 1e18 : 2.0);
+  if (_autoPictures) pass.setAutoCaching(*_pictures, frame, rects.empty() ? 1e18 : 2.0);
   pass.setQuality(_stage.quality());
   pass.setRecording(s.inverted());
   pass.setFocus(_stage.focus().get());
-  pass.setCullRects(std::move(cull));
+  pass.setCullRects(rects);
   pass.drawObject(_stage, s, ColorTransform{}, true);
   _skipped = pass.skipped();
+}
+
+void StageRenderer::drawBands(cairo_surface_t* target, const std::vector<Rect>& rects, uint64_t frame) {
+  Matrix s = stageToDevice();
+  // First one walk on this thread that draws nothing but leaves in the caches all a drawing
+  // walk would (pictures made, places recorded); then the bands, which only read them.
+  {
+    ContextPtr cr = newContext(target);
+    clipTo(cr.get(), rects);
+    RenderPass prepare(cr.get(), _caches, s.a, s.d);
+    prepare.setPreparing();
+    if (_autoPictures) prepare.setAutoCaching(*_pictures, frame, rects.empty() ? 1e18 : 2.0);
+    prepare.setQuality(_stage.quality());
+    prepare.setRecording(s.inverted());
+    prepare.setFocus(_stage.focus().get());
+    prepare.setCullRects(rects);
+    prepare.drawObject(_stage, s, ColorTransform{}, true);
+    _skipped = prepare.skipped();
+  }
+  cairo_surface_flush(target);
+  unsigned char* data = cairo_image_surface_get_data(target);
+  const int stride = cairo_image_surface_get_stride(target);
+  const std::vector<Rect> parts = splitBands(rects, {0, 0, double(_w), double(_h)}, BANDS);
+  if (!_pool) _pool = std::make_unique<RenderThreads>(_threads);
+  _pool->run(static_cast<int>(parts.size()), [&](int i) {
+    const Rect& band = parts[static_cast<size_t>(i)];
+    std::vector<Rect> cull;
+    for (const auto& r : rects)
+      if (Rect part = r.intersected(band); !part.isEmpty()) cull.push_back(part);
+    if (!rects.empty() && cull.empty()) return;
+    // A surface of this thread's own over the target's pixels: each band writes only its rows.
+    SurfacePtr rows(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, _w, _h, stride));
+    {
+      ContextPtr cr = newContext(rows.get());
+      clipTo(cr.get(), rects.empty() ? std::vector<Rect>{band} : cull);
+      paintBackground(cr.get(), _stage);
+      RenderPass pass(cr.get(), _caches, s.a, s.d);
+      pass.setBand(_autoPictures);
+      pass.setQuality(_stage.quality());
+      pass.setFocus(_stage.focus().get());
+      pass.setCullRects(std::move(cull));
+      pass.drawObject(_stage, s, ColorTransform{}, true);
+    }
+    cairo_surface_finish(rows.get());
+  });
 }
 
 std::vector<Rect> StageRenderer::render(cairo_surface_t* target) {
@@ -270,14 +378,7 @@ std::vector<Rect> StageRenderer::render(cairo_surface_t* target) {
   mergeRects(rects);
   if (rects.empty()) return {};
 
-  {
-    ContextPtr cr = newContext(target);
-    cairo_new_path(cr.get());
-    for (const auto& r : rects) cairo_rectangle(cr.get(), r.x, r.y, r.width, r.height);
-    cairo_clip(cr.get());
-    paintBackground(cr.get(), _stage);
-    draw(cr.get(), rects);
-  }
+  draw(target, rects);
   cairo_surface_mark_dirty(target);
   return rects;
 }
@@ -288,11 +389,7 @@ void StageRenderer::renderAll(cairo_surface_t* target) {
   _stage.takeDirtyRects();
   _stage.clearAllDirty();
   _needFull = false;
-  {
-    ContextPtr cr = newContext(target);
-    paintBackground(cr.get(), _stage);
-    draw(cr.get(), {});
-  }
+  draw(target, {});
   cairo_surface_mark_dirty(target);
 }
 

@@ -2,6 +2,7 @@
 // Draws the display tree with Cairo at the device's real resolution: colour transforms
 // composed down the tree, gradients, bitmaps, masks, drop shadows, bitmap caching,
 // nine-slice grids, the erase blend mode, and redraws limited to what changed.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace rt {
+
+class RenderThreads;
 
 /// Draws `o` with its subtree: `toDevice` maps o's parent space to the device, `ct` is the
 /// colour transform of o's ancestors. o's own transform, alpha and colour transform apply.
@@ -25,6 +28,7 @@ class StageRenderer {
   /// A renderer of `stage` whose automatic pictures count against `pictures`, which must
   /// outlive it.
   StageRenderer(Stage& stage, PictureBudget& pictures);
+  ~StageRenderer();
   /// Device size in pixels; the stage's logical size is stretched to fill it exactly.
   void setDeviceSize(int width, int height);
   int deviceWidth() const { return _w; }
@@ -40,6 +44,11 @@ class StageRenderer {
   /// Whether subtrees that stay the same are kept as pictures and shown from them (on by
   /// default; off draws every object every time, for comparisons).
   void setAutoPictures(bool on) { _autoPictures = on; }
+  /// How many threads (the caller's among them) draw the bands of a large redraw at once;
+  /// the pixels are the same whatever the number. 1 draws on the caller's thread alone. The
+  /// default is defaultRenderThreads().
+  void setThreads(int threads);
+  int threads() const { return _threads; }
   /// Objects skipped by the last render because they missed the redrawn area (for tests).
   size_t lastSkipped() const { return _skipped; }
   /// What this renderer keeps of the objects it drew, and the budget of its pictures.
@@ -48,7 +57,8 @@ class StageRenderer {
 
  private:
   bool checkTarget(cairo_surface_t* target);
-  void draw(cairo_t* cr, std::vector<Rect> cull);
+  void draw(cairo_surface_t* target, const std::vector<Rect>& rects);
+  void drawBands(cairo_surface_t* target, const std::vector<Rect>& rects, uint64_t frame);
   Stage& _stage;
   int _w, _h;
   size_t _skipped = 0;
@@ -57,6 +67,8 @@ class StageRenderer {
   cairo_surface_t* _lastTarget = nullptr;
   PictureBudget* _pictures;  // outlives the table, whose pictures it counts
   RenderCaches _caches;
+  int _threads;
+  std::unique_ptr<RenderThreads> _pool;  // made on the first banded redraw
 };
 
 /// Renders the whole stage at width × height into a PNG file; false (and a log line) on failure.

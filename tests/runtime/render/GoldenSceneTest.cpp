@@ -250,6 +250,27 @@ TEST_P(GoldenScene, MatchesCommittedPicture) {
   cairo_surface_destroy(s);
 }
 
+// Drawn by four threads, every scene has exactly the bytes of one thread's drawing, at a
+// size large enough to be drawn in bands.
+TEST_P(GoldenScene, FourThreadsDrawTheSameBytesAsOne) {
+  const Scene& sc = GetParam();
+  auto st = Stage::create();
+  sc.build(*st);
+  auto draw = [&](int threads) {
+    StageRenderer r(*st);
+    r.setThreads(threads);
+    r.setDeviceSize(1440, 960);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1440, 960);
+    r.renderAll(s);
+    return s;
+  };
+  cairo_surface_t* one = draw(1);
+  cairo_surface_t* four = draw(4);
+  EXPECT_EQ(rendertest::compareSurfaces(one, four, 0).largest, 0);
+  cairo_surface_destroy(one);
+  cairo_surface_destroy(four);
+}
+
 INSTANTIATE_TEST_SUITE_P(Render, GoldenScene,
                          ::testing::Values(Scene{"tinted_overlapping_clip", tintedOverlappingClip, 360, 240},
                                            Scene{"gradient_fill", gradientFill, 360, 240},
