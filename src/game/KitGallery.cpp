@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BuildSettings.h"
 #include "game/Book.h"
 #include "game/GameFacade.h"
 #include "game/GameSettings.h"
@@ -17,11 +18,15 @@
 #include "kit/components/Tooltip.h"
 #include "kit/components/Window.h"
 #include "kit/utils/HostUtils.h"
+#include "mobile/AneGlobal.h"
+#include "mobile/PhoneStateDump.h"
 #include "runtime/assets/SvgLoader.h"
 #include "runtime/device/AdServices.h"
+#include "runtime/device/Device.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
+#include "runtime/shell/TreeDump.h"
 #include "runtime/store/RecordStore.h"
 
 namespace {
@@ -62,7 +67,8 @@ class DemoBook : public LanguageBook {
 }  // namespace
 
 const std::vector<std::string>& KitGallery::pages() {
-  static const std::vector<std::string> names{"components", "records", "tooltip", "credits", "ad", "preloader"};
+  static const std::vector<std::string> names{"components", "records",   "tooltip", "credits",
+                                              "ad",         "preloader", "device"};
   return names;
 }
 
@@ -92,6 +98,8 @@ std::shared_ptr<KitGallery> KitGallery::make(const std::string& page, const std:
     g->buildAd(adURL);
   else if (page == "preloader")
     g->buildPreloader(adURL);
+  else if (page == "device")
+    g->buildDevice();
   else
     g->build();
   return g;
@@ -107,6 +115,10 @@ void KitGallery::addTo(rt::Stage& stage, const std::string& page, const std::opt
   if (g->_dialog) g->_dialog->setVisible(true);
   // The following tooltip starts where a reviewer sees it, not at the stage's corner.
   if (page == "tooltip") stage.queuePointerMove(470, 330);
+  // Dumps of the phone services' page end with the layer's state, as the game's do.
+  if (page == "device")
+    rt::setTreeDumpExtension(
+        [](nlohmann::ordered_json& doc, const rt::Stage&) { doc["device"] = PhoneStateDump::deviceState(); });
 }
 
 std::shared_ptr<rt::DisplayObject> makeKitGallery() { return KitGallery::make(); }
@@ -295,6 +307,22 @@ void KitGallery::showRecordsStatus() {
   if (_status->text() != text) _status->setText(text);
 }
 
+void KitGallery::addStatus(double x, double y, double width, double height) {
+  _status = rt::TextField::create();
+  rt::TextFormat f;
+  f.font = "Quicksand";
+  f.size = 12;
+  f.color = OUTLINE;
+  _status->setDefaultTextFormat(f);
+  _status->setSelectable(false);
+  _status->setMouseEnabled(false);
+  _status->setMultiline(true);
+  _status->setWordWrap(true);
+  _status->setBoxSize(width, height);
+  _status->setPosition(x, y);
+  addChild(_status);
+}
+
 void KitGallery::background() {
   graphics().beginFill(MINT);
   graphics().drawRect(0, 0, rt::Stage::DEFAULT_WIDTH, rt::Stage::DEFAULT_HEIGHT);
@@ -358,19 +386,7 @@ void KitGallery::buildAd(const std::optional<std::string>& adURL) {
   // The outside ad services are simulated here, so their placeholders show.
   rt::setAdServices(std::make_unique<rt::SimulatedAdServices>());
   caption("the ad panel (300 x 250) with its definition", 24, 16, 420);
-  _status = rt::TextField::create();
-  rt::TextFormat f;
-  f.font = "Quicksand";
-  f.size = 12;
-  f.color = OUTLINE;
-  _status->setDefaultTextFormat(f);
-  _status->setSelectable(false);
-  _status->setMouseEnabled(false);
-  _status->setMultiline(true);
-  _status->setWordWrap(true);
-  _status->setBoxSize(300, 120);
-  _status->setPosition(400, 100);
-  addChild(_status);
+  addStatus(400, 100, 300, 120);
   auto layer = rt::Sprite::create();
   layer->setPosition(50, 110);
   addChild(layer);
@@ -399,4 +415,134 @@ void KitGallery::buildPreloader(const std::optional<std::string>& adURL) {
   _ozzleAPI->_settings->_preloaderAd = adURL;
   OzzleAPI::addPreloader(*this)->addEventListener(Preloader::PRELOAD_DONE,
                                                   [](rt::Event&) { rt::trace("Gallery: preloadDone"); });
+}
+
+void KitGallery::buildDevice() {
+  background();
+  // The status line is green: a dark band under it keeps it readable.
+  graphics().beginFill(OUTLINE);
+  graphics().drawRect(0, 0, rt::Stage::DEFAULT_WIDTH, 48);
+  graphics().endFill();
+  graphics().beginFill(CREAM);
+  graphics().drawRoundRect(12, 60, 250, 408, 24, 24);
+  graphics().drawRoundRect(276, 60, 432, 408, 24, 24);
+  graphics().endFill();
+  auto& ane = AneGlobal::getIns();
+  struct Action {
+    const char* label;
+    std::function<void()> run;
+  };
+  const Action actions[] = {
+      {"Badge",
+       [this, &ane] {
+         auto badge = ane.getGamecenterBadge();
+         badge->setPosition(292, 392);
+         addChild(badge);
+       }},
+      {"Save picture", {}},
+      {"Alert", [&ane] { ane.invokeDialog("Hello from Snip & Style"); }},
+      {"Notification", [&ane] { ane.sendLocalNotification("Your clients miss you!"); }},
+      {"Rate", [&ane] { ane.rateApp(SNIP_APPLICATION_ID); }},
+      {"More games",
+       [this, &ane] {
+         if (_storePresses++ % 2 == 0)
+           ane.moreGames();
+         else
+           ane.getApp(SNIP_APP_STORE_ID);
+       }},
+      {"Game Center", [this] { nextGameCenterStep(); }},
+  };
+  double y = 72;
+  for (const auto& a : actions) {
+    auto o = buttonAt(a.label, 24, y, 226, std::nullopt, "left");
+    o->_function = [run = a.run](rt::Event&) {
+      if (run) run();
+    };
+    auto button = OzzleAPI::addButton(*this, o);
+    if (!a.run) ane.enableSaveImage(button);
+    y += 56;
+  }
+  caption("the layer's save button; its badge (80 %, hidden on Android)", 292, 350, 404);
+  addStatus(292, 72, 404, 270);
+  _status->setName("_status");
+  // The layer works on the stage the page is shown on, as the game's start registers it.
+  addEventListener(rt::EventType::ADDED_TO_STAGE, [this, &ane](rt::Event&) {
+    if (_deviceShown) return;
+    _deviceShown = true;
+    ane.registerStage(std::static_pointer_cast<rt::Stage>(stage()->shared_from_this()));
+    ane.isForAndroid();
+    ane.createLogUI(std::static_pointer_cast<rt::DisplayObjectContainer>(shared_from_this()));
+    ane.initFlurry(SNIP_FLURRY_KEY);
+    auto save = ane.getSaveImgBtn();
+    save->setPosition(430, 400);
+    addChild(save);
+  });
+  addEventListener(rt::EventType::ENTER_FRAME, [this](rt::Event&) { showDeviceStatus(); });
+  showDeviceStatus();
+}
+
+void KitGallery::nextGameCenterStep() {
+  auto& ane = AneGlobal::getIns();
+  // The first press signs in; later ones go round the reports and views.
+  switch (_gameCenterPresses++ % 6) {
+    case 0:
+      ane.initGameCenter(SNIP_GAMECENTER_LEADERBOARD, SNIP_GAMECENTER_ACHIEVEMENT);
+      break;
+    case 1:
+      ane.reportScore(100 * (_gameCenterPresses / 6 + 1));
+      break;
+    case 2:
+      ane.reportAchievement();
+      break;
+    case 3:
+      ane.showLeaderboard();
+      break;
+    case 4:
+      ane.showAchievements();
+      break;
+    default:
+      ane.resetAchievements();
+  }
+}
+
+void KitGallery::showDeviceStatus() {
+  auto& d = rt::Device::current();
+  auto& ane = AneGlobal::getIns();
+  static constexpr const char* GAME_CENTER_NEXT[] = {"sign in",
+                                                     "report a score",
+                                                     "report the achievement",
+                                                     "show the leaderboard",
+                                                     "show the achievements",
+                                                     "reset the achievements"};
+  std::string text = "Device: " + d.profile().name + " (" + d.profile().os + "), language " + ane.getSysLang() +
+                     (ane.isForAndroidFlag() ? ", the Android path" : ", the iOS path");
+  auto& gc = d.gameCenter();
+  text += "\nGame Center: " + std::string(gc.isSupported() ? "" : "not supported, ") +
+          (gc.isAuthenticated() ? "signed in as " + gc.playerAlias() : "not signed in") +
+          ", scores reported: " + std::to_string(gc.scores().size()) +
+          "; the next press: " + GAME_CENTER_NEXT[_gameCenterPresses % 6];
+  auto& notes = d.notifications();
+  text += "\nNotification: ";
+  if (!notes.initialised())
+    text += "not set up";
+  else if (notes.scheduled().empty())
+    text += "none scheduled";
+  for (const auto& n : notes.scheduled())
+    text += "\"" + n.title + "\" daily, badge " + std::to_string(notes.badgeNumber());
+  auto alert = d.alert().lastAlert();
+  text += "\nAlert: " + (alert ? "\"" + alert->title + "\", " + (alert->open ? "open" : "closed with " + alert->button)
+                               : std::string("none yet"));
+  auto pictures = d.cameraRoll().pictures();
+  text += "\nCamera roll: " + std::string(d.cameraRoll().supportsAddBitmapData()
+                                              ? std::to_string(pictures.size()) + " pictures this run" +
+                                                    (pictures.empty() ? "" : ", the last " + pictures.back())
+                                              : "none on this device");
+  auto opened = d.browser().opened();
+  text += "\nRating prompt: " + std::string(d.ratingPrompt().isSupported()
+                                                ? std::to_string(d.ratingPrompt().eventsUntilPrompt()) + " uses to go"
+                                                : "not supported");
+  text += "\nMore games next: " + std::string(_storePresses % 2 ? "the app's page" : "the publisher's page") +
+          "\nOpened: " + (opened.empty() ? std::string("nothing yet") : opened.back());
+  text += "\nAnalytics: " + std::to_string(d.flurry().logged().size()) + " calls logged";
+  if (_status->text() != text) _status->setText(text);
 }

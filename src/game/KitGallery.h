@@ -2,7 +2,8 @@
 // Review screens of the kit's components with the real artwork. The page "components":
 // buttons in their states and alignments, a logo, a dialog window with buttons and a close
 // button, and the toolbar. The page "records": achievements of a small demo book, and local
-// and global high scores on the real store and the portal's server.
+// and global high scores on the real store and the portal's server. The page "device": the
+// phone layer's services, a button each, with their state.
 //   snip-and-style --gallery [PAGE]          (in a window)
 //   snip-and-style --headless --gallery records --screenshot records.png
 #include <memory>
@@ -46,11 +47,17 @@ class KitGallery : public rt::MovieClip, public KitRoot {
   void buildAd(const std::optional<std::string>& adURL);
   void showAdStatus();
   void buildPreloader(const std::optional<std::string>& adURL);
+  void buildDevice();
+  void nextGameCenterStep();
+  void showDeviceStatus();
   void background();
+  /// The page's status text, a small multi-line field of that box.
+  void addStatus(double x, double y, double width, double height);
   void showRecordsStatus();
   void caption(const std::string& text, double x, double y, double width = 300);
   std::shared_ptr<Window> _dialog;
-  bool _creditsShown = false;
+  bool _creditsShown = false, _deviceShown = false;
+  int _storePresses = 0, _gameCenterPresses = 0;
   std::shared_ptr<Ad> _ad;
   std::shared_ptr<rt::TextField> _scoreField, _status;
 };

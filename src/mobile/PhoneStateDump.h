@@ -11,9 +11,16 @@
 //              "overlay": false,                 the tap-to-close overlay shows
 //              "gamePaused": false,              the application is in the background
 //              "volume": 1.0,                    the mixer's global volume
-//              "status": ""}                     the status line's text
+//              "status": "",                     the status line's text
+//              "signedIn": false,                a Game Center player is signed in
+//              "scores": [["lb", 7]],            scores Game Center took: leaderboard, score
+//              "notifications": null,            the schedule, once the service was set up:
+//                                                [{"id", "title", "body", "repeatEvery"}]
+//              "alert": null,                    the last alert: {"title", "open", "button"}
+//              "cameraRoll": [],                 pictures this run added ("IMG_0001.png")
+//              "opened": []}                     store pages opened this run, in order
 //
-// Rectangles are in screen pixels.
+// Rectangles are in screen pixels; repeatEvery in seconds.
 #include <nlohmann/json.hpp>
 
 namespace PhoneStateDump {

@@ -43,18 +43,8 @@ STORE="$XDG_DATA_HOME/snip-and-style"
 run() { "$BIN" --headless --gallery records --portal-url "$PORTAL" "$@" >"$WORK/app.log" 2>&1; }
 
 run --dump-tree "$WORK/tree.json" || fail "the records page did not run headless"
-# The centre of every labelled button, by label.
-python3 - "$WORK/tree.json" >"$WORK/buttons" <<'PY' || fail "no buttons in the page's tree"
-import json, sys
-def walk(n, button=None):
-    if n.get("label") is None and n["name"] == "_labelTXT" and button:
-        x, y, w, h = button["bounds"]
-        print("%d %d %s" % (round(x + w / 2), round(y + h / 2), n.get("text", "")))
-    for c in n["children"]:
-        walk(c, n if n.get("class") == "Button" else button)
-walk(json.load(open(sys.argv[1]))["tree"])
-PY
-at() { awk -v l="$1" '{x=$1; y=$2; $1=""; $2=""; sub(/^  /, ""); if ($0 == l) { print x, y; exit } }' "$WORK/buttons"; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/buttons.sh"
+list_buttons "$WORK/tree.json"
 click() {  # tick label
   read -r X Y < <(at "$2")
   [[ -n ${X:-} ]] || fail "no button labelled '$2' on the page"
