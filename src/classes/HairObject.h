@@ -9,8 +9,9 @@
 #include "runtime/display/Geom.h"
 
 namespace rt {
+class DisplayObject;
 class MovieClip;
-}
+}  // namespace rt
 
 class HairObject {
  public:
@@ -41,6 +42,9 @@ class HairObject {
 
   /// Tints the three clips with `_color` (the dye adds to the artwork's channels).
   void updateClipColor();
+  /// Tints one strand picture (a strand, its root or base, a cutting) with the dye `colour`
+  /// ("RRGGBB"): the dye adds to the artwork's channels, less a shade for the palest dyes.
+  static void tintStrand(const std::shared_ptr<rt::DisplayObject>& clip, const std::string& colour);
   /// Draws a new `_variation` from the variations list.
   void randomVariation();
   /// Shows the picture of `_style` + `_variation` + "_" + `_direction` on `_clip._inside`,

@@ -29,10 +29,22 @@ Point direction(double bin) {
 
 double cross(const Point& a, const Point& b) { return a.x * b.y - a.y * b.x; }
 
-/// The colour black comes out as through a clip's tint: what the dye makes of the bases.
-uint32_t tintedBlack(const rt::ColorTransform& ct) {
-  auto channel = [](double offset) { return static_cast<uint32_t>(std::clamp(std::lround(offset), 0L, 255L)); };
-  return channel(ct.redOffset) << 16 | channel(ct.greenOffset) << 8 | channel(ct.blueOffset);
+/// The colour a base's own picture comes out in through its tint (the picture is one flat
+/// colour, a grey the dye adds to).
+uint32_t tintedFill(const rt::MovieClip& base) {
+  uint32_t rgb = 0;
+  for (const auto& child : base.children())
+    if (const rt::Graphics* g = child->graphicsIfAny(); g && !g->paths().empty() && g->paths()[0].fill) {
+      rgb = g->paths()[0].fill->rgb;
+      break;
+    }
+  const rt::ColorTransform& ct = base.colorTransform();
+  auto channel = [](uint32_t v, double mul, double offset) {
+    return static_cast<uint32_t>(std::clamp(std::lround(v * mul + offset), 0L, 255L));
+  };
+  return channel(rgb >> 16 & 0xFF, ct.redMultiplier, ct.redOffset) << 16 |
+         channel(rgb >> 8 & 0xFF, ct.greenMultiplier, ct.greenOffset) << 8 |
+         channel(rgb & 0xFF, ct.blueMultiplier, ct.blueOffset);
 }
 
 /// The drawn outline of a base picture, flattened, in its parent's space.
@@ -54,7 +66,7 @@ std::vector<Point> outlinePoints(const rt::MovieClip& base) {
 
 void HairCap::update(rt::Graphics& g, const std::vector<std::shared_ptr<rt::MovieClip>>& bases) {
   std::vector<Drawn> now;
-  for (const auto& b : bases) now.push_back({b.get(), b->visible(), tintedBlack(b->colorTransform())});
+  for (const auto& b : bases) now.push_back({b.get(), b->visible(), tintedFill(*b)});
   if (now == _drawn) return;
   _drawn = std::move(now);
   g.clear();

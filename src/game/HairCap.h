@@ -4,8 +4,9 @@
 // in scallops, and on the flanks of the head, where the outline runs across that turn, in a
 // saw edge. The cap fills the notches between them: out to the farthest point of the bases in
 // each direction round the centre, with straight chords over the gaps. Each stretch of it
-// belongs to the base that reaches farthest there and takes that base's tint (black through
-// the base's colour transform, so the strand's dye), and goes when that base is hidden.
+// belongs to the base that reaches farthest there and takes the colour that base's own flat
+// picture comes out in through its tint (so the strand's dye), and goes when that base is
+// hidden.
 #include <cstdint>
 #include <memory>
 #include <vector>

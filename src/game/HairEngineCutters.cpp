@@ -9,7 +9,6 @@
 #include "game/HairEngine.h"
 #include "kit/utils/DashedLine.h"
 #include "kit/utils/Geometry.h"
-#include "kit/utils/ImageUtils.h"
 #include "runtime/display/Random.h"
 #include "runtime/display/Stage.h"
 
@@ -135,7 +134,7 @@ void HairEngine::addHairCuts(const std::vector<std::shared_ptr<HairObject>>& str
     c._rotationDirection = rt::Random::next() < 0.5 ? -1 : 1;
     c._speedY = -(200 / c._length) * rt::Random::next() - 5;
     c._speedX = (3 + 100 / c._length) * c._xDirection;
-    ImageUtils::addColorTransform(c._clip, h->_color);
+    HairObject::tintStrand(c._clip, h->_color);
     _hairCuts.push_back(std::move(c));
   }
   addEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::animateHairCuts);

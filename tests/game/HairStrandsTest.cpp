@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "EngineFixture.h"
 #include "game/HairEngine.h"
@@ -54,7 +55,64 @@ TEST(HairStrands, SophiesStartingHairHasHerDyesAndIsStackedByDepth) {
     // The first drawing pass applies every length to the unscaled width of the picture.
     double unscaled = h->_clip->getBounds(h->_clip.get()).width;
     EXPECT_NEAR(h->_clip->scaleX() * unscaled, h->_length, 1e-6);
-    EXPECT_EQ(h->_clip->colorTransform().redOffset, std::stoi(h->_color.substr(0, 2), nullptr, 16));
+    // every channel the dye's, less the one shade of a pale dye (her blonde and yellow, barely)
+    const rt::ColorTransform& ct = h->_clip->colorTransform();
+    double shade = std::stoi(h->_color.substr(0, 2), nullptr, 16) - ct.redOffset;
+    EXPECT_EQ(std::stoi(h->_color.substr(2, 2), nullptr, 16) - ct.greenOffset, shade);
+    EXPECT_EQ(std::stoi(h->_color.substr(4, 2), nullptr, 16) - ct.blueOffset, shade);
+    EXPECT_TRUE(shade >= 0 && shade <= 4) << h->_color;
+  }
+}
+
+TEST(HairStrands, PaleDyesAreLaidAShadeLowerSoTheOutlineIsDarkerThanTheDye) {
+  struct Case {
+    const char* dye;
+    double shade;
+  } cases[] = {{"000000", 0}, {"de60d6", 0},  {"bbbbbb", 0}, {"A1FF97", 1},
+               {"FFD2FB", 8}, {"edeaea", 11}, {"ffffff", 12}};
+  for (const auto& c : cases) {
+    auto clip = rt::Sprite::create();
+    HairObject::tintStrand(clip, c.dye);
+    const rt::ColorTransform& ct = clip->colorTransform();
+    EXPECT_EQ(ct.redOffset, std::stoi(std::string(c.dye).substr(0, 2), nullptr, 16) - c.shade) << c.dye;
+    EXPECT_EQ(ct.blueOffset, std::stoi(std::string(c.dye).substr(4, 2), nullptr, 16) - c.shade) << c.dye;
+    EXPECT_EQ(ct.redMultiplier, 1) << c.dye;
+    // a colour that is none leaves the tint as it was
+    HairObject::tintStrand(clip, "pink");
+    EXPECT_EQ(clip->colorTransform(), ct) << c.dye;
+  }
+}
+
+TEST(HairStrands, TheCapUnderTheBasesTakesTheirDyesStaysInsideThemAndGoesWithThem) {
+  for (int client : {1, 2}) {
+    auto e = makeEngine(client);
+    auto layer = e->clientsLayer("_hairBaseContainer");
+    const rt::Graphics* cap = layer->graphicsIfAny();
+    ASSERT_TRUE(cap && !cap->empty()) << client;
+    rt::Rect bases;
+    std::set<uint32_t> tints;
+    for (const auto& h : e->hairsData()) {
+      bases = bases.isEmpty() ? h->_hairBaseClip->getBounds(layer.get())
+                              : bases.united(h->_hairBaseClip->getBounds(layer.get()));
+      // the base picture is one flat grey, the locks' lit body, under the dye
+      const rt::ColorTransform& ct = h->_hairBaseClip->colorTransform();
+      auto channel = [](double v) { return static_cast<uint32_t>(std::min(255.0, v + 0x0B)); };
+      tints.insert(channel(ct.redOffset) << 16 | channel(ct.greenOffset) << 8 | channel(ct.blueOffset));
+    }
+    // the state dumps hold the layer's bounds, so the cap must not reach past the bases
+    rt::Rect drawn = cap->bounds();
+    EXPECT_GE(drawn.x, bases.x);
+    EXPECT_GE(drawn.y, bases.y);
+    EXPECT_LE(drawn.right(), bases.right());
+    EXPECT_LE(drawn.bottom(), bases.bottom());
+    for (const auto& path : cap->paths()) {
+      ASSERT_TRUE(path.fill);
+      EXPECT_TRUE(tints.count(path.fill->rgb)) << std::hex << path.fill->rgb;
+    }
+    // nothing is left of it once every strand is shaved to the scalp
+    for (const auto& h : e->hairsData()) h->_length = 0;
+    e->updateHairGfx(e->hairsData());
+    EXPECT_TRUE(layer->graphics().empty()) << client;
   }
 }
 

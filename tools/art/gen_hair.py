@@ -308,12 +308,14 @@ def base_symbol():
     # is broad and nearly flat, so the bases of neighbouring roots close into one smooth
     # crown; the front end comes to a soft point, so along the forehead the hairline ends
     # in tips of hair rather than bumps. One flat colour: bases overlap in any order, and
-    # an edge drawn on each would show through the crown as scallops.
+    # an edge drawn on each would show through the crown as scallops. That colour is the
+    # locks' lit body, not their rim, so that on the crown too the locks lying over the
+    # scalp show their outlines (the game's cap under the bases takes the same colour).
     return [
         '    <g id="HairBaseClip">',
         '      <path fill="%s" d="M-26,0C-26,-5.21 -24.77,-10.34 -22.4,-14.98C-21.67,-16.41 -19.2,-16.5'
         ' -17,-16.5C-8,-16.5 10,-8 19,0C10,8 -8,16.5 -17,16.5C-19.2,16.5 -21.67,16.41 -22.4,14.98'
-        'C-24.77,10.34 -26,5.21 -26,0Z"/>' % RIM,
+        'C-24.77,10.34 -26,5.21 -26,0Z"/>' % BODY,
         "    </g>",
     ]
 
