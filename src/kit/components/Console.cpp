@@ -17,10 +17,6 @@
 
 namespace {
 
-// A print is drawn at five times the stage: 3600 x 2400 pixels for the 720 x 480 stage, which
-// is more than 300 dpi over the printable area of an A4 or Letter page either way round.
-constexpr double PRINT_SCALE = 5;
-
 std::vector<std::string> splitNames(const std::string& joined) {
   std::vector<std::string> names;
   size_t start = 0;
@@ -341,12 +337,18 @@ void Console::print() {
   const bool hooks = hooksGiven();
   if (hooks) _options._onOutput();
   std::vector<uint8_t> jpeg;
+  // The picture is drawn for the printer a job goes to without a choice; a chooser's other
+  // pick gets it fitted to its page.
+  auto printers = rt::PrintJob::destinations();
   if (const auto target = _options._printTarget.lock(); target && s) {
     try {
-      // Drawn from the tree at the printer's scale, not a stage-sized picture stretched.
-      rt::BitmapData picture(rt::toInt(s->stageWidth() * PRINT_SCALE), rt::toInt(s->stageHeight() * PRINT_SCALE), false,
-                             0xFFFFFFFF);
-      rt::drawIntoBitmap(picture, *target, rt::Matrix::scaling(PRINT_SCALE, PRINT_SCALE));
+      // Drawn from the tree at the printer's resolution over its printable area, not a
+      // stage-sized picture stretched.
+      const auto [w, h] =
+          rt::PrintJob::pageOf(rt::PrintJob::usualPrinter(printers)).pictureSize(s->stageWidth(), s->stageHeight());
+      rt::BitmapData picture(w, h, false, 0xFFFFFFFF);
+      rt::drawIntoBitmap(picture, *target,
+                         rt::Matrix::scaling(double(w) / s->stageWidth(), double(h) / s->stageHeight()));
       jpeg = rt::encodeJpeg(picture, 95);
     } catch (const std::exception& e) {
       rt::trace("Print:", e.what());
@@ -359,7 +361,8 @@ void Console::print() {
     tellFailure("_printFailedMessage");
     return;
   }
-  _printJob = std::make_unique<rt::PrintJob>(std::move(jpeg), _options._saveName.value_or("Snip & Style"));
+  _printJob =
+      std::make_unique<rt::PrintJob>(std::move(jpeg), _options._saveName.value_or("Snip & Style"), std::move(printers));
   addEventListener(rt::EventType::ENTER_FRAME, this, &Console::onPrintTick);
   rt::Event now(rt::EventType::ENTER_FRAME);
   onPrintTick(now);

@@ -3,7 +3,9 @@
 #include <cups/cups.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +28,58 @@ std::vector<PrintJob::Destination> PrintJob::destinations() {
   }
   cupsFreeDests(n, dests);
   return out;
+}
+
+std::pair<int, int> PrintPage::pictureSize(double width, double height) const {
+  const double d = std::clamp(dpi, MIN_DPI, MAX_DPI);
+  const double aspect = width / height;
+  // The widest the picture can be upright and turned, in inches.
+  const double upright = std::min(widthInches, heightInches * aspect);
+  const double turned = std::min(heightInches, widthInches * aspect);
+  const double w = std::max(upright, turned) * d;
+  return {int(std::ceil(w)), int(std::ceil(w / aspect))};
+}
+
+std::string PrintJob::usualPrinter(const std::vector<Destination>& printers) {
+  if (printers.empty()) return "";
+  for (const auto& d : printers)
+    if (d.isDefault) return d.name;
+  return printers.front().name;
+}
+
+PrintPage PrintJob::pageOf(const std::string& printer) {
+  PrintPage page;
+  if (printer.empty()) return page;
+  std::string name = printer, instance;
+  if (auto slash = name.find('/'); slash != std::string::npos) {
+    instance = name.substr(slash + 1);
+    name.resize(slash);
+  }
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), instance.empty() ? nullptr : instance.c_str());
+  if (!dest) return page;
+  if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+    cups_size_t size;
+    if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size)) {
+      // Hundredths of a millimetre.
+      const double w = (size.width - size.left - size.right) / 2540.0;
+      const double h = (size.length - size.top - size.bottom) / 2540.0;
+      if (w > 0 && h > 0) {
+        page.media = size.media;
+        page.widthInches = w;
+        page.heightInches = h;
+      }
+    }
+    if (ipp_attribute_t* res = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {
+      int yres = 0;
+      ipp_res_t units = IPP_RES_PER_INCH;
+      const int xres = ippGetResolution(res, 0, &yres, &units);
+      const int dpi = units == IPP_RES_PER_CM ? int(std::lround(std::min(xres, yres) * 2.54)) : std::min(xres, yres);
+      if (dpi > 0) page.dpi = dpi;
+    }
+    cupsFreeDestInfo(info);
+  }
+  cupsFreeDests(1, dest);
+  return page;
 }
 
 PrintJob::PrintJob(std::vector<uint8_t> jpeg, std::string title) : _jpeg(std::move(jpeg)), _title(std::move(title)) {
@@ -57,9 +111,7 @@ void PrintJob::begin(std::vector<Destination> printers) {
       trace("Print dialog:", e.what());  // fall back to the default printer
     }
   }
-  _printer = printers.front().name;
-  for (const auto& d : printers)
-    if (d.isDefault) _printer = d.name;
+  _printer = usualPrinter(printers);
   print();
 }
 
@@ -110,6 +162,10 @@ void PrintJob::print() {
   int n = 0;
   n = cupsAddOption("fit-to-page", "true", n, &options);
   n = cupsAddOption("copies", "1", n, &options);
+  // The paper the picture was drawn for: a queue whose filters would take another default
+  // would print it smaller than its resolution.
+  if (const PrintPage page = pageOf(_printer); !page.media.empty())
+    n = cupsAddOption("media", page.media.c_str(), n, &options);
   _jobId = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.c_str(), file.c_str(), _title.c_str(), n, options);
   cupsFreeOptions(n, options);
   ::unlink(file.c_str());

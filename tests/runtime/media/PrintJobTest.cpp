@@ -80,3 +80,31 @@ TEST_F(PrintJobTest, ACancelledChoiceAndNoPrinterAtAll) {
 }
 
 }  // namespace
+
+TEST(PrintPage, APictureFillsThePrintableAreaAtTheResolutionKeptInItsBounds) {
+  struct Case {
+    const char* name;
+    rt::PrintPage page;
+    std::pair<int, int> size;
+  } cases[] = {
+      // Turned a quarter on an upright page: the long side along the page's height.
+      {"A4 at 300 dpi", {"", 210 / 25.4, 297 / 25.4, 300}, {3508, 2339}},
+      {"Letter at 1200 dpi is drawn at 600", {"", 8.5, 11, 1200}, {6600, 4400}},
+      {"Letter at 150 dpi is drawn at 300", {"", 8.5, 11, 150}, {3300, 2200}},
+      // A wide short area holds the picture upright, its height the limit.
+      {"a strip", {"", 10, 2, 300}, {900, 600}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.page.pictureSize(720, 480), c.size) << c.name;
+}
+
+TEST_F(PrintJobTest, AQueueThatTellsNothingGivesThreeHundredDpiOverA4) {
+  for (const char* printer : {"", "Nowhere"}) {
+    const rt::PrintPage page = rt::PrintJob::pageOf(printer);
+    EXPECT_EQ(page.dpi, 300) << printer;
+    EXPECT_EQ(page.media, "") << printer;
+    EXPECT_DOUBLE_EQ(page.widthInches, 210 / 25.4) << printer;
+  }
+  EXPECT_EQ(rt::PrintJob::usualPrinter(_two), "Second");
+  EXPECT_EQ(rt::PrintJob::usualPrinter({{"Only", false}}), "Only");
+  EXPECT_EQ(rt::PrintJob::usualPrinter({}), "");
+}
