@@ -376,20 +376,21 @@ void RenderPass::visit(const DisplayObject& o, const Matrix& toDevice, const Col
   if ((local.width > 0 || local.height > 0) && usable(m))
     device = m.applyRect({local.x, local.y, std::max(local.width, 1e-9), std::max(local.height, 1e-9)})
                  .inflated(margin * std::max(_scaleX, _scaleY) + AA_MARGIN);
+  // Fully transparent: nothing to draw, nothing to erase, and so no place on the screen to
+  // clear when it changes next.
+  const bool transparent = fullyTransparent(ct);
   if (_record) {
     ObjectCache& rc = _caches.of(o);
-    rc.drawn.stageBounds = _deviceToStage.applyRect(device);
-    rc.drawn.localBounds = device.isEmpty() ? Rect{} : local;
+    rc.drawn.stageBounds = transparent ? Rect{} : _deviceToStage.applyRect(device);
+    rc.drawn.localBounds = device.isEmpty() || transparent ? Rect{} : local;
     rc.drawn.stageMatrix = m.then(_deviceToStage);
     rc.drawn.margin = margin + AA_MARGIN / std::max(1e-9, std::min(_scaleX, _scaleY));
   }
-  if (device.isEmpty()) return;
+  if (device.isEmpty() || transparent) return;
   if (!meetsCull(device)) {
     ++_skipped;
     return;
   }
-  // Fully transparent: nothing to draw, nothing to erase.
-  if (ct.alphaMultiplier + ct.alphaOffset / 255.0 <= 0 && ct.alphaOffset <= 0) return;
   if (_depth >= MAX_DEPTH) {
     trace("render: display tree nested too deeply at", o.name());
     return;

@@ -66,6 +66,12 @@ class RenderPass {
   /// Subtrees skipped because they missed every cull rectangle.
   size_t skipped() const { return _skipped; }
 
+  /// Whether everything drawn through `ct` (an object's colour transform composed with its
+  /// ancestors') is fully transparent: then the object and its subtree draw nothing.
+  static bool fullyTransparent(const ColorTransform& ct) {
+    return ct.alphaMultiplier + ct.alphaOffset / 255.0 <= 0 && ct.alphaOffset <= 0;
+  }
+
   /// Covers the box `local` taken to the stage by `toStage` (grown by `margin`) with a few
   /// rectangles, tighter than one bounding rectangle when the box is turned and long.
   static void coverBox(const Rect& local, const Matrix& toStage, double margin, std::vector<Rect>& out);

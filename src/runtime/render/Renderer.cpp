@@ -79,6 +79,34 @@ const DisplayObject& redrawRoot(const DisplayObject& o) {
   return *root;
 }
 
+/// Whether `o` draws anything where it stands: it and its ancestors are shown, and the alpha
+/// composed down to it, as the walk composes it, leaves something to see. Objects inside a
+/// mask count as shown: they are drawn through what the mask covers.
+bool showsAnything(const DisplayObject& o) {
+  constexpr int MAX_CHAIN = 64;
+  const DisplayObject* chain[MAX_CHAIN];
+  int n = 0;
+  for (const DisplayObject* p = &o; p; p = p->parentRaw()) {
+    if (p->isMask() || n == MAX_CHAIN) return true;
+    if (!p->visible()) return false;
+    chain[n++] = p;
+  }
+  ColorTransform ct;
+  while (n-- > 0) {
+    const DisplayObject& p = *chain[n];
+    ColorTransform own = p.colorTransform();
+    own.alphaMultiplier *= p.alpha();
+    ct = own.then(ct);
+    if (RenderPass::fullyTransparent(ct)) return false;
+    // A layer (mask, filter, blend, bitmap caching) is faded as a whole; what is inside it
+    // is drawn at full alpha.
+    const bool layer = (p.mask() && p.mask().get() != &p) || !p.filters().empty() ||
+                       p.blendMode() != BlendMode::Normal || p.cacheAsBitmap();
+    if (layer && ct.alphaOffset == 0) ct.alphaMultiplier = 1;
+  }
+  return true;
+}
+
 bool nearlySame(const Matrix& a, const Matrix& b) {
   auto close = [](double x, double y) { return std::abs(x - y) <= 1e-9 * std::max({1.0, std::abs(x), std::abs(y)}); };
   return close(a.a, b.a) && close(a.b, b.b) && close(a.c, b.c) && close(a.d, b.d) && close(a.tx, b.tx) &&
@@ -115,7 +143,9 @@ bool finerChanges(RenderCaches& caches, const DisplayObject& o, std::vector<Rect
   if (o.cacheAsBitmap() || o.mask() || !o.filters().empty() || o.blendMode() != BlendMode::Normal ||
       o.opaqueBackground() || o.scale9Grid())
     return false;
-  if (!o.visible()) return true;
+  // Drawn as it was and showing nothing now, it showed nothing then either: any change of an
+  // ancestor that hid it marks that ancestor.
+  if (!showsAnything(o)) return true;
   Matrix now = o.concatenatedMatrix();
   if (!nearlySame(now, s.stageMatrix)) return false;
 
@@ -364,7 +394,7 @@ std::vector<Rect> StageRenderer::render(cairo_surface_t* target) {
     if (!seen.insert(&root).second) continue;
     if (&root == o.get() && finerChanges(_caches, root, stageSpace)) continue;
     if (const ObjectCache* rc = _caches.find(root)) coverOrBox(rc->drawn, stageSpace);
-    if (root.stage() == &_stage && root.visible()) {
+    if (root.stage() == &_stage && showsAnything(root)) {
       double margin = 0;
       const Rect& local = _caches.localBounds(root, &margin);
       RenderPass::coverBox(local, root.concatenatedMatrix(), margin, stageSpace);

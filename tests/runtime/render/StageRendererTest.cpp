@@ -3,6 +3,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "RenderTestSupport.h"
@@ -215,6 +217,60 @@ TEST(StageRenderer, SkipsObjectsOutsideTheRedrawnArea) {
   w.a->setX(90);
   w.renderer.render(w.target);
   EXPECT_GE(w.renderer.lastSkipped(), 1u);  // the far disc was not visited
+  w.expectSameAsFullRedraw();
+}
+
+TEST(StageRenderer, WhatShowsNothingNeitherDrawsNorDirtiesAnything) {
+  struct Case {
+    const char* what;
+    void (*hide)(World&);    // leaves the screen changed: redrawn where it was
+    void (*unseen)(World&);  // changes nothing that shows: nothing redrawn
+  };
+  const Case cases[] = {
+      {"faded out", [](World& w) { w.b->setAlpha(0); },
+       [](World& w) {
+         w.b->setPosition(300, 200);
+         w.b->setRotation(40);
+         w.b->graphics().drawRect(0, 0, 50, 50);
+       }},
+      {"tinted to no alpha",
+       [](World& w) {
+         w.b->setColorTransform({1, 1, 1, 0, 0, 0, 0, 0});
+       },
+       [](World& w) { w.b->setPosition(300, 200); }},
+      {"in a faded-out parent", [](World& w) { w.group->setAlpha(0); },
+       [](World& w) {
+         w.a->setX(10);
+         w.group->addChild(disc(200, 200, 30, 0x00FF00));
+       }},
+      {"in a hidden parent", [](World& w) { w.group->setVisible(false); }, [](World& w) { w.a->setX(10); }},
+      {"moved off the stage", [](World& w) { w.far->setX(900); },
+       [](World& w) {
+         w.far->setPosition(1000, -300);
+         w.far->setScale(2);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    c.hide(w);
+    EXPECT_GT(redrawnArea(w.renderer.render(w.target)), 0);
+    w.expectSameAsFullRedraw();
+    c.unseen(w);
+    EXPECT_TRUE(w.stage->hasChanges());
+    EXPECT_EQ(redrawnArea(w.renderer.render(w.target)), 0);
+    w.expectSameAsFullRedraw();
+  }
+  // Shown again after changing unseen, it is drawn where it is now.
+  World w;
+  w.b->setAlpha(0);
+  w.renderer.render(w.target);
+  w.b->setPosition(300, 200);
+  w.renderer.render(w.target);
+  w.b->setAlpha(1);
+  EXPECT_GT(redrawnArea(w.renderer.render(w.target)), 0);
+  const Point centre = w.b->localToGlobal({0, 0});
+  EXPECT_NE(pixelAt(w.target, static_cast<int>(centre.x * 1.5), static_cast<int>(centre.y * 1.5)), 0xFFFFFFFFu);
   w.expectSameAsFullRedraw();
 }
 
