@@ -43,11 +43,14 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fill)
   _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fillPixel(fill));
 }
 
-void BitmapData::touch() {
+void BitmapData::touch(const Rect& changed) {
   ++_version;
   std::erase_if(_shownBy, [](const std::weak_ptr<DisplayObject>& w) { return w.expired(); });
+  const Rect r = changed.intersected(rect());
+  if (r.isEmpty()) return;
+  // A Bitmap shows its buffer at its origin, one unit per pixel: buffer pixels are its space.
   for (auto& w : _shownBy)
-    if (auto o = w.lock()) o->invalidate();
+    if (auto o = w.lock()) o->invalidateArea(r);
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
@@ -59,7 +62,7 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb) {
   if (x < 0 || y < 0 || x >= _width || y >= _height) return;
   if (!_transparent) argb |= 0xFF000000;
   _pixels[static_cast<size_t>(y) * _width + x] = premultiply(argb);
-  touch();
+  touch({double(x), double(y), 1, 1});
 }
 
 void BitmapData::fillRect(const Rect& r, uint32_t argb) {
@@ -68,7 +71,7 @@ void BitmapData::fillRect(const Rect& r, uint32_t argb) {
   auto [x0, x1] = pixelSpan(r.x, r.width, _width);
   auto [y0, y1] = pixelSpan(r.y, r.height, _height);
   for (int y = y0; y < y1; ++y) std::fill_n(_pixels.begin() + static_cast<ptrdiff_t>(y) * _width + x0, x1 - x0, p);
-  touch();
+  touch({double(x0), double(y0), double(x1 - x0), double(y1 - y0)});
 }
 
 void BitmapData::copyPixels(const BitmapData& src, const Rect& srcRect, const Point& dest) {
@@ -91,7 +94,7 @@ void BitmapData::copyPixels(const BitmapData& src, const Rect& srcRect, const Po
       _pixels[static_cast<size_t>(y) * _width + x] = inside ? from[static_cast<size_t>(fy) * src._width + fx] : 0;
     }
   }
-  touch();
+  touch({double(x0), double(y0), double(x1 - x0), double(y1 - y0)});
 }
 
 Bitmap::Bitmap(std::shared_ptr<BitmapData> data, bool smoothing) : _data(std::move(data)), _smoothing(smoothing) {

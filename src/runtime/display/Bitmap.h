@@ -45,7 +45,11 @@ class BitmapData {
   int stride() const { return _width * 4; }
   /// Bumped on every change so that displays of it know to redraw.
   uint64_t version() const { return _version; }
-  void touch();
+  /// Tells the displays of it that any of its pixels may have changed.
+  void touch() { touch(rect()); }
+  /// Tells them that only the pixels in `changed` (buffer pixels) may have changed: they
+  /// redraw that part of the screen alone.
+  void touch(const Rect& changed);
 
  private:
   int _width, _height;

@@ -30,6 +30,25 @@ void DisplayObject::invalidate() {
   if (_stage) _stage->markDirty(this);
 }
 
+void DisplayObject::invalidateArea(const Rect& local) {
+  bumpVersionUpwards();
+  if (!_stage) return;
+  for (const DisplayObject* o = this; o; o = o->_parentRaw) {
+    // Hidden here or above: nothing on the screen changes.
+    if (!o->_visible) return;
+    if (o->_cacheAsBitmap || !o->_filters.empty() || o->_scale9Grid || o->isMask()) {
+      _stage->markDirty(this);
+      return;
+    }
+  }
+  // One pixel more each way: a scaled bitmap's smoothing blends each pixel into its neighbours.
+  const Rect r = concatenatedMatrix().applyRect(local.inflated(1));
+  if (std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height))
+    _stage->addDirtyRect(r);
+  else
+    _stage->markDirty(this);
+}
+
 void DisplayObject::bumpVersionUpwards() {
   for (DisplayObject* o = this; o; o = o->_parentRaw) o->_subtreeVersion++;
 }

@@ -157,6 +157,11 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   const Graphics* graphicsIfAny() const { return _graphics.get(); }
   /// Tells the stage that this object looks different now.
   void invalidate();
+  /// Tells the stage that only `local` (in this object's own space) of its own content looks
+  /// different now, as a bitmap's edited pixels: that area of the stage is redrawn, not the
+  /// whole object, unless the object is drawn through a picture of it or of an ancestor, a
+  /// shadow, a mask or a nine-slice grid, which show a change beyond where it is.
+  void invalidateArea(const Rect& local);
   void invalidateGraphics() { invalidate(); }
   /// Counts changes to this object's own look and to its subtree (for bitmap caches).
   uint64_t subtreeVersion() const { return _subtreeVersion; }

@@ -340,7 +340,14 @@ void Stage::markDirty(DisplayObject* o) {
 }
 
 void Stage::addDirtyRect(const Rect& r) {
-  if (!r.isEmpty()) _dirtyRects.push_back(r);
+  if (r.isEmpty()) return;
+  // A bitmap edited pixel by pixel: past this many, the whole screen costs less to track.
+  if (_dirtyRects.size() > 4096) {
+    _allDirty = true;
+    _dirtyRects.clear();
+    return;
+  }
+  _dirtyRects.push_back(r);
 }
 
 std::vector<std::weak_ptr<DisplayObject>> Stage::takeDirtyObjects() {

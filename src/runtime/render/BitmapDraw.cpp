@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/display/DisplayObjectContainer.h"
@@ -41,12 +42,31 @@ void clipToDrawnPixels(cairo_t* cr, const DisplayObject& source, const Matrix& m
   cairo_clip(cr);
 }
 
+/// The buffer pixels that drawing `source` with `matrix` may change: its subtree's bounds as
+/// the renderer measures them (strokes' joins and the reach of filters included), plus the
+/// antialiased edges; the whole buffer when they cannot be told.
+Rect reachedPixels(RenderCaches& caches, const BitmapData& target, const DisplayObject& source, const Matrix& matrix) {
+  double reach = 0;
+  const Rect local = caches.localBounds(source, &reach);
+  if (local.width <= 0 && local.height <= 0) return {};
+  constexpr double ANTIALIAS_MARGIN = 2;
+  const Rect r = matrix.applyRect({local.x, local.y, std::max(local.width, 1e-9), std::max(local.height, 1e-9)})
+                     .inflated(reach + ANTIALIAS_MARGIN);
+  if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height))
+    return target.rect();
+  return r.roundedOut().intersected(target.rect());
+}
+
 }  // namespace
 
 void drawIntoBitmap(BitmapData& target, const DisplayObject& source, const Matrix& matrix, const ColorTransform& ct,
                     BlendMode mode, const std::optional<Rect>& clip, bool smoothing) {
   // An opaque buffer has no alpha to erase.
   if (mode == BlendMode::Erase && !target.transparent()) return;
+  // What the walk learns of the source is only good for this drawing.
+  RenderCaches caches;
+  Rect reached = reachedPixels(caches, target, source, matrix);
+  if (clip) reached = reached.intersected(clip->roundedOut());
   {
     SurfacePtr surface = wrapPixels(target);
     ContextPtr held = newContext(surface.get());
@@ -61,8 +81,6 @@ void drawIntoBitmap(BitmapData& target, const DisplayObject& source, const Matri
       cairo_push_group(cr);
     }
     {
-      // What the walk learns of the source is only good for this drawing.
-      RenderCaches caches;
       RenderPass pass(cr, caches);
       pass.setSmoothing(smoothing);
       if (Stage* s = source.stage()) pass.setQuality(s->quality());
@@ -76,7 +94,7 @@ void drawIntoBitmap(BitmapData& target, const DisplayObject& source, const Matri
     held.reset();
     cairo_surface_finish(surface.get());
   }
-  target.touch();
+  target.touch(reached);
 }
 
 }  // namespace rt

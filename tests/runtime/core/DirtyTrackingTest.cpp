@@ -157,14 +157,52 @@ TEST(DirtyTracking, BitmapRedrawsWhenItsPixelsChange) {
   };
   for (const auto& c : cases) {
     Clean s;
-    auto data = rt::BitmapData::create(8, 8, true, 0);
+    auto data = rt::BitmapData::create(40, 40, true, 0);
     auto bmp = c.make(data);
+    bmp->setPosition(100, 50);
+    bmp->setScale(2);
     s.stage->addChild(bmp);
     s.settle();
-    data->setPixel32(1, 1, 0xFFFFFFFF);
-    bool found = false;
-    for (auto& w : s.stage->takeDirtyObjects()) found |= w.lock() == bmp;
-    EXPECT_TRUE(found) << c.what;
+    const uint64_t version = bmp->subtreeVersion();
+    data->setPixel32(1, 3, 0xFFFFFFFF);
+    EXPECT_GT(bmp->subtreeVersion(), version) << c.what;
+    // The changed pixel's place on the stage, not the whole bitmap.
+    auto rects = s.stage->takeDirtyRects();
+    ASSERT_EQ(rects.size(), 1u) << c.what;
+    EXPECT_TRUE(rects[0].contains(103, 57)) << c.what;
+    EXPECT_LE(rects[0].width * rects[0].height, 6.0 * 6.0) << c.what;
+  }
+}
+
+TEST(DirtyTracking, ABitmapEditRedrawsTheWholeBitmapWhereAPartCannotBeTold) {
+  struct Case {
+    const char* what;
+    std::function<void(rt::Sprite& parent, rt::Bitmap& bmp)> setUp;
+    bool objectDirty;  // else nothing at all: hidden
+  };
+  const std::vector<Case> cases = {
+      {"in a cached picture", [](rt::Sprite& p, rt::Bitmap&) { p.setCacheAsBitmap(true); }, true},
+      {"with a shadow", [](rt::Sprite&, rt::Bitmap& b) { b.setFilters({rt::DropShadowFilter{}}); }, true},
+      {"in a nine-slice grid",
+       [](rt::Sprite& p, rt::Bitmap&) {
+         p.setScale9Grid(rt::Rect{5, 5, 10, 10});
+       },
+       true},
+      {"a mask", [](rt::Sprite& p, rt::Bitmap& b) { p.setMask(b.shared_from_this()); }, true},
+      {"hidden", [](rt::Sprite& p, rt::Bitmap&) { p.setVisible(false); }, false},
+  };
+  for (const auto& c : cases) {
+    Clean s;
+    auto data = rt::BitmapData::create(20, 20, true, 0);
+    auto bmp = rt::Bitmap::create(data);
+    s.obj->addChild(bmp);
+    c.setUp(*s.obj, *bmp);
+    s.settle();
+    data->fillRect({2, 2, 3, 3}, 0xFF000000);
+    EXPECT_TRUE(s.stage->takeDirtyRects().empty()) << c.what;
+    bool bmpDirty = false;
+    for (auto& w : s.stage->takeDirtyObjects()) bmpDirty |= w.lock() == bmp;
+    EXPECT_EQ(bmpDirty, c.objectDirty) << c.what;
   }
 }
 

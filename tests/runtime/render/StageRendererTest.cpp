@@ -12,6 +12,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/Trace.h"
+#include "runtime/render/BitmapDraw.h"
 #include "runtime/render/RenderCache.h"
 #include "runtime/render/Renderer.h"
 
@@ -272,6 +273,84 @@ TEST(StageRenderer, WhatShowsNothingNeitherDrawsNorDirtiesAnything) {
   const Point centre = w.b->localToGlobal({0, 0});
   EXPECT_NE(pixelAt(w.target, static_cast<int>(centre.x * 1.5), static_cast<int>(centre.y * 1.5)), 0xFFFFFFFFu);
   w.expectSameAsFullRedraw();
+}
+
+TEST(StageRenderer, ABitmapEditRedrawsOnlyThePixelsItChanged) {
+  struct Case {
+    const char* what;
+    void (*edit)(BitmapData&);
+    double side;  // bitmap pixels across what the edit may change, with its margins
+  };
+  const Case cases[] = {
+      {"one pixel", [](BitmapData& d) { d.setPixel32(20, 30, 0xFF00FF00); }, 3},
+      {"a filled rectangle",
+       [](BitmapData& d) {
+         d.fillRect({40, 10, 12, 8}, 0xFF0000FF);
+       },
+       14},
+      {"a copied block",
+       [](BitmapData& d) {
+         d.copyPixels(d, {0, 0, 10, 10}, {45, 25});
+       },
+       12},
+      {"an erasing brush",
+       [](BitmapData& d) {
+         Shape brush;
+         brush.graphics().beginFill(0x000000);
+         brush.graphics().drawCircle(30, 20, 8);
+         brush.graphics().endFill();
+         drawIntoBitmap(d, brush, {}, {}, BlendMode::Erase);
+       },
+       24},
+      {"a stamp drawn turned",
+       [](BitmapData& d) {
+         auto holder = Sprite::create();
+         auto stamp = disc(0, 0, 6, 0xFFFFFF, 0.8);
+         stamp->setPosition(50, 12);
+         stamp->setRotation(30);
+         holder->addChild(stamp);
+         drawIntoBitmap(d, *holder);
+       },
+       26},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    // A checked picture, blown up so that a pixel smoothed from a changed neighbour spans
+    // more than the redrawn area's own margin.
+    auto data = BitmapData::create(60, 40, true, 0x80FF8000);
+    for (int y = 0; y < 40; y += 4)
+      for (int x = (y / 4) % 2 * 4; x < 60; x += 8) data->fillRect({double(x), double(y), 4, 4}, 0xFF203040);
+    auto bmp = Bitmap::create(data);
+    bmp->setPosition(130, 290);
+    bmp->setScale(3);
+    bmp->setRotation(12);
+    w.stage->addChild(bmp);
+    w.renderer.render(w.target);
+    c.edit(*data);
+    const auto rects = w.renderer.render(w.target);
+    EXPECT_GT(redrawnArea(rects), 0);
+    // A bitmap pixel is 4.5 device pixels across; turned, its box grows by a quarter.
+    EXPECT_LE(redrawnArea(rects), std::pow(c.side * 4.5 * 1.25 + 6, 2));
+    // Every pixel left as it was is as a full redraw draws it: nothing the edit touched was
+    // missed. Within the redrawn area a turned bitmap's samples may round a little differently.
+    Surface full(1080, 720);
+    StageRenderer fresh(*w.stage);
+    fresh.setDeviceSize(1080, 720);
+    fresh.renderAll(full);
+    int missed = 0, largestInside = 0;
+    for (int y = 0; y < 720; ++y)
+      for (int x = 0; x < 1080; ++x) {
+        const int d = golden::channelDifference(golden::storedPixel(w.target, x, y), golden::storedPixel(full, x, y));
+        const bool redrawn = std::any_of(rects.begin(), rects.end(), [&](const Rect& r) { return r.contains(x, y); });
+        if (!redrawn)
+          missed += d > 0;
+        else
+          largestInside = std::max(largestInside, d);
+      }
+    EXPECT_EQ(missed, 0);
+    EXPECT_LE(largestInside, 24);
+  }
 }
 
 TEST(StageRenderer, ResizingTheDeviceRedrawsEverythingAtTheNewScale) {
