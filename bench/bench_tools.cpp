@@ -2,8 +2,9 @@
 // A tick is Stage::tick with a pointer move queued (input, timelines, tick listeners,
 // timers, hover), followed by handing the changes to the renderer as a frame would; the
 // "Op" cases time the tool's own per-tick operation alone. Goals (median, one core): a
-// blower, comb, grower or cleaner tick within 60 µs; a sparkler release that bakes 50
-// stamps into the effect layer within 5 ms.
+// blower, comb, grower or cleaner tick within 60 µs; a sparkler release after 50 stamps
+// within 5 ms (each stamp is baked into the effect layer by the tick that places it, which
+// SparklerTick times).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,12 +16,10 @@
 #include "game/HairEngine.h"
 #include "kit/OzzleAPI.h"
 #include "runtime/assets/SvgLoader.h"
-#include "runtime/display/Bitmap.h"
 #include "runtime/display/Random.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/Trace.h"
 #include "runtime/media/Sound.h"
-#include "runtime/render/BitmapDraw.h"
 
 namespace {
 
@@ -112,10 +111,12 @@ void BM_BlowerTick(benchmark::State& s) { toolTick(s, "blower", 1); }
 void BM_CombTick(benchmark::State& s) { toolTick(s, "comb", 1); }
 void BM_GrowerTick(benchmark::State& s) { toolTick(s, "grower", 1); }
 void BM_CleanerTick(benchmark::State& s) { toolTick(s, "cleaner", 2); }
+void BM_SparklerTick(benchmark::State& s) { toolTick(s, "sparkler", 2); }
 BENCHMARK(BM_BlowerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CombTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GrowerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CleanerTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SparklerTick)->Unit(benchmark::kMicrosecond);
 
 /// The blower's own operation: every strand turned, redrawn, re-sorted and re-stacked.
 void BM_BlowerOp(benchmark::State& state) {
@@ -180,41 +181,26 @@ void layStamps(ToolWorld& w) {
   for (int i = 1; i <= STAMPS; ++i) w.moveTo({start.x + 6.0 * (i % 50), start.y + 15.0 * (i % 2) + 0.1 * i});
 }
 
-/// The release of a sparkler stroke: the tick that bakes its stamps into the effect layer.
+/// The release of a sparkler stroke of `STAMPS` stamps.
 void BM_SparklerRelease(benchmark::State& state) {
   ToolWorld w(2);
   if (!w.pick("sparkler")) {
     state.SkipWithError("no sparkler");
     return;
   }
-  auto temp = w.engine->clientsLayer("_drawContainerTemp");
+  // Stamps pass through the temporary layer as they are placed.
   int64_t stamps = 0;
+  auto temp = w.engine->clientsLayer("_drawContainerTemp");
+  temp->addEventListener(rt::EventType::ADDED, [&](rt::Event& e) { stamps += e.target->parentRaw() == temp.get(); });
   for (auto _ : state) {
     state.PauseTiming();
     layStamps(w);
-    stamps += temp->numChildren();
     state.ResumeTiming();
     w.release();
   }
   state.counters["stamps"] = benchmark::Counter(static_cast<double>(stamps), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SparklerRelease)->Unit(benchmark::kMillisecond);
-
-/// The bake alone: the stamps of one stroke drawn into the effect layer.
-void BM_SparklerBake(benchmark::State& state) {
-  ToolWorld w(2);
-  if (!w.pick("sparkler")) {
-    state.SkipWithError("no sparkler");
-    return;
-  }
-  layStamps(w);
-  auto temp = w.engine->clientsLayer("_drawContainerTemp");
-  const rt::Matrix m = temp->transformTo(HairEngineTestAccess(*w.engine).drawFx().get());
-  for (auto _ : state) rt::drawIntoBitmap(*HairEngineTestAccess(*w.engine).drawFxData(), *temp, m);
-  state.counters["stamps"] = temp->numChildren();
-  w.release();
-}
-BENCHMARK(BM_SparklerBake)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

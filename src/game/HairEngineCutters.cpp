@@ -147,7 +147,8 @@ void HairEngine::animateHairCuts(rt::Event&) {
     c._clip->setY(c._clip->y() + c._speedY);
     c._clip->setRotation(c._clip->rotation() + c._speedY / 2 * c._rotationDirection);
     c._clip->setAlpha(c._clip->alpha() - 0.05);
-    if (c._animFrames == 0) {
+    // Faded out, a piece shows nothing more: it leaves now rather than fall unseen.
+    if (c._animFrames == 0 || c._clip->alpha() <= 0) {
       if (auto p = c._clip->parent()) p->removeChild(c._clip);
       c._clip.reset();
     } else {

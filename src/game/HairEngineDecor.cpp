@@ -131,16 +131,18 @@ void HairEngine::useStampTool(rt::Event&) {
   temp->addChild(stamp);
   stamp->gotoAndStop(static_cast<int>(rt::Random::pick(stamp->totalFrames())) + 1);
   ++_stampsPlaced;
+  // Baked at once, through the temporary layer the stamp stands in, as all of a stroke's
+  // stamps would be at its release: a stamp costs its own pixels once, never again a frame.
+  if (_drawFxData && _drawFx) {
+    rt::drawIntoBitmap(*_drawFxData, *temp, temp->transformTo(_drawFx.get()));
+    temp->removeChild(stamp);
+  }
 }
 
 void HairEngine::endStampTool() {
   removeEventListener(rt::EventType::ENTER_FRAME, this, &HairEngine::useStampTool);
   auto temp = clientsLayer("_drawContainerTemp");
-  if (_drawFxData && _drawFx) {
-    rt::drawIntoBitmap(*_drawFxData, *temp, temp->transformTo(_drawFx.get()));
-  } else if (temp->numChildren() > 0) {
-    rt::trace("HairEngine: sparkles stamped with no effect layer are dropped");
-  }
+  if (temp->numChildren() > 0) rt::trace("HairEngine: sparkles stamped with no effect layer are dropped");
   temp->removeChildren();
   // The sparkler changes no strand, so the stroke's reaction comes at the release.
   if (_stampsPlaced > 0) {

@@ -7,6 +7,7 @@
 
 #include "ToolsFixture.h"
 #include "runtime/display/Bitmap.h"
+#include "runtime/render/BitmapDraw.h"
 
 using toolstest::ToolsTest;
 
@@ -291,11 +292,23 @@ TEST_F(DecorTest, SceneTwoMasksBothDrawLayersWithTheHairAloneAndSceneOneDropsThe
   EXPECT_EQ(draw->mask(), HairEngineTestAccess(*engine).hairMask());
 }
 
-TEST_F(DecorTest, SparklerStampsAtLeastFifteenApartAndBakesThemAtTheRelease) {
+TEST_F(DecorTest, SparklerStampsAtLeastFifteenApartIntoTheEffectLayerAsItGoes) {
   engine->gotoNextScene();
   pick("sparkler");
   auto temp = layer("_drawContainerTemp");
   auto hairs = layer("_hairsContainer");
+  const auto& pixels = *HairEngineTestAccess(*engine).drawFxData();
+  // Each stamp passes through the temporary layer on its way into the effect layer.
+  std::vector<std::shared_ptr<rt::MovieClip>> placed;
+  temp->addEventListener(rt::EventType::ADDED, [&](rt::Event& e) {
+    if (e.target->parentRaw() != temp.get()) return;
+    auto stamp = std::dynamic_pointer_cast<rt::MovieClip>(e.target);
+    ASSERT_TRUE(stamp);
+    placed.push_back(stamp);
+  });
+  auto pixelOf = [&](const std::shared_ptr<rt::MovieClip>& stamp) {
+    return layer("_drawContainer")->globalToLocal(temp->localToGlobal({stamp->x(), stamp->y()}));
+  };
   const rt::Point start{-120, 120};
   takeSounds();
   HairEngineTestAccess(*engine).moodDistance() = 0;
@@ -303,39 +316,50 @@ TEST_F(DecorTest, SparklerStampsAtLeastFifteenApartAndBakesThemAtTheRelease) {
   press(start);
   if (takeSounds()["s_grower"]) soundTicks.push_back(0);
   for (int i = 1; i <= 40; ++i) {
+    const size_t before = placed.size();
     moveTo(start + rt::Point{6.0 * i, 2.0 * i});
     if (takeSounds()["s_grower"]) soundTicks.push_back(i);
+    // Shown at once in the effect layer, not held apart until the release.
+    EXPECT_EQ(temp->numChildren(), 0);
+    for (size_t k = before; k < placed.size(); ++k) {
+      if (placed[k]->alpha() > 0.2) {
+        EXPECT_GT(alphaAt(pixels, pixelOf(placed[k])), 0) << "stamp " << k;
+      }
+    }
   }
   EXPECT_EQ(soundTicks, (std::vector<int>{1, 33}));
-  ASSERT_GE(temp->numChildren(), 8);
+  ASSERT_GE(placed.size(), 8u);
   std::vector<rt::Point> stamps;
-  for (const auto& kid : temp->children()) {
-    auto stamp = std::dynamic_pointer_cast<rt::MovieClip>(kid);
-    ASSERT_TRUE(stamp);
+  std::set<int> frames;
+  for (const auto& stamp : placed) {
     EXPECT_EQ(stamp->className(), "HairSparklesClip");
     EXPECT_GE(stamp->alpha(), 0);
     EXPECT_LT(stamp->alpha(), 1);
+    EXPECT_EQ(stamp->parentRaw(), nullptr);
     stamps.push_back(hairs->globalToLocal(temp->localToGlobal({stamp->x(), stamp->y()})));
+    frames.insert(stamp->currentFrame());
   }
   for (size_t i = 1; i < stamps.size(); ++i) EXPECT_GE(Geometry::pointDistance(stamps[i - 1], stamps[i]), 15 - 1e-9);
-  std::set<int> frames;
-  for (const auto& kid : temp->children()) frames.insert(std::static_pointer_cast<rt::MovieClip>(kid)->currentFrame());
   EXPECT_GE(frames.size(), 2u);
   int sparkles = 0;
   for (const auto& kid : layer("_effectsContainer")->children()) sparkles += kid->className() == "SparkleFxClip";
   EXPECT_GE(sparkles, 20);
 
-  std::vector<std::pair<rt::Point, double>> placed;
-  for (const auto& kid : temp->children()) placed.push_back({{kid->x(), kid->y()}, kid->alpha()});
+  // The release has nothing left to bake.
+  const std::vector<uint32_t> baked(pixels.pixels(), pixels.pixels() + pixels.width() * pixels.height());
+  const uint64_t version = pixels.version();
   release();
   EXPECT_EQ(temp->numChildren(), 0);
-  for (const auto& [p, alpha] : placed) {
-    if (alpha > 0.2) {
-      EXPECT_GT(alphaAt(*HairEngineTestAccess(*engine).drawFxData(),
-                        layer("_drawContainer")->globalToLocal(temp->localToGlobal(p))),
-                0);
-    }
-  }
+  EXPECT_EQ(pixels.version(), version);
+  EXPECT_TRUE(std::equal(baked.begin(), baked.end(), pixels.pixels()));
+  // The same pixels as the whole stroke's stamps baked together.
+  const auto stroke = placed;
+  auto together = rt::BitmapData::create(pixels.width(), pixels.height(), true, 0x00FFFFFF);
+  for (const auto& stamp : stroke) temp->addChild(stamp);
+  rt::drawIntoBitmap(*together, *temp, temp->transformTo(HairEngineTestAccess(*engine).drawFx().get()));
+  temp->removeChildren();
+  EXPECT_TRUE(std::equal(baked.begin(), baked.end(), together->pixels()));
+
   // The stroke that added sparkle gets a pleased reaction.
   EXPECT_GT(engine->moodDistance(), 0);
   const auto& great = engine->tuning().MOODS_STYLE_GREAT;
@@ -344,10 +368,11 @@ TEST_F(DecorTest, SparklerStampsAtLeastFifteenApartAndBakesThemAtTheRelease) {
   // A short stroke stamps nothing, yet sparkles and sounds as usual.
   HairEngineTestAccess(*engine).moodDistance() = 0;
   takeSounds();
+  const size_t stamped = placed.size();
   press(start);
   moveTo(start + rt::Point{7, 7});
   ticks(2);
-  EXPECT_EQ(temp->numChildren(), 0);
+  EXPECT_EQ(placed.size(), stamped);
   EXPECT_EQ(takeSounds()["s_grower"], 1);
   release();
   EXPECT_EQ(engine->moodDistance(), 0);
