@@ -154,6 +154,47 @@ def silhouette(lock, reach):
     return round_root(upper + lower[1:], {len(upper) - 1}, {crest, len(upper) - 1 + top})
 
 
+def tousled(lock, reach, notch_at=0.8, second_at=0.93):
+    """The outline of a lock whose tip parts in two, as a tuft of fur does: the main point on
+    the lit flank runs on to the tip at the unit length, a shorter second one stands off the
+    shadow flank, with a notch between them reaching in to `notch_at`. Drawn long on Sophie
+    it is a lock with a tousled end; short on Pug, a tuft. The measured extent is kept as in
+    `silhouette`, the +y flank bulging to its old reach before the notch."""
+    h = lock.half
+    ts = [i / (N - 1) for i in range(N)]
+    upper = [lock.edge(t, -1) for t in ts]
+
+    def at(t, off):
+        x, y, nx, ny = lock.frame(t)
+        return (max(0.0, x + nx * off), y + ny * off)
+    # back from the main tip along its inner edge to the bottom of the notch, which keeps
+    # clear of the lit body (out to 0.15 of the half thickness)
+    inner = [at(t, 0.32 * h(notch_at) * (1 - (t - notch_at) / (1 - notch_at)) ** 0.8)
+             for t in (0.97, 0.93, 0.89)]
+    notch = at(notch_at, 0.3 * h(notch_at))
+    # the second point stands as far off the shadow flank as the measured extent allows
+    _, cy, _, ny = lock.frame(second_at)
+    second = at(second_at, min(0.8 * h(notch_at - 0.04), (reach[1] - 0.6 - cy) / ny))
+    flank_ts = [t for t in reversed(ts) if t < notch_at - 0.05]
+    base = [lock.edge(t, 1) for t in flank_ts]
+
+    def bulged(k):
+        return [p[1] + k * math.exp(-((t - 0.66) / 0.12) ** 2) for p, t in zip(base, flank_ts)]
+    lo, hi = 0.0, 5.0
+    for _ in range(60):
+        mid = (lo + hi) / 2
+        lo, hi = (mid, hi) if max(bulged(mid)) < reach[1] else (lo, mid)
+    ys = bulged(lo)
+    top = max(range(len(ys)), key=lambda i: ys[i])
+    ys[top] = reach[1]
+    lower = [(p[0], y) for p, y in zip(base, ys)]
+    crest = min(range(N), key=lambda i: upper[i][1])
+    upper[crest] = (upper[crest][0], reach[0])
+    pts = upper + inner + [notch, second] + lower
+    tip, bottom = N - 1, N - 1 + len(inner) + 1
+    return round_root(pts, {tip, bottom, bottom + 1}, {crest, bottom + 2 + top})
+
+
 def round_root(pts, corners, flat):
     """The root end of a lock is rounded, through one point on the centre line at x = 0,
     so a lock starting at the hairline does not show a square cut."""
@@ -183,10 +224,10 @@ def window(t0, t1, p=0.8):
     return lambda t: max(0.0, math.sin(math.pi * (t - t0) / (t1 - t0))) ** p
 
 
-def lock_paths(lock, reach=None, glint=False):
+def lock_paths(lock, reach=None, glint=False, parted=False):
     """Rim and shadow side, body, soft highlight and (on the broad locks) a short streak."""
     h = lock.half
-    out = [(RIM,) + silhouette(lock, reach)]
+    out = [(RIM,) + (tousled(lock, reach) if parted else silhouette(lock, reach))]
     # the body covers the lit half and a little more, inside a thin rim of the dye on the
     # lit flank; the rest, towards the scalp, is the dye itself: the shadow side
     def far(t):
@@ -217,8 +258,8 @@ def paths(parts, mirror):
 
 def shapes():
     a = lock_paths(Lock(straight(1, 12.0), taper(7.0, 10.5, 0.36, 0.62)), A_REACH, glint=True)
-    # B is a clean tapered lock too: a forked tip read as split ends on Sophie
-    b = lock_paths(Lock(straight(1, 9.0), taper(7.0, 10.5, 0.46, 0.6)), B_REACH)
+    # B is Pug's every tuft and a third of Sophie's locks: its tip parts in two short points
+    b = lock_paths(Lock(straight(1, 9.0), taper(7.0, 10.5, 0.46, 0.6)), B_REACH, parted=True)
     ca = lock_paths(Lock(curly(1, 6.0, 3.0, 3.0), taper(6.8, 9.4, 0.3, 0.6)))
     cb = lock_paths(Lock(curly(1, 6.5, 3.5, 2.0), taper(6.6, 9.0, 0.34, 0.55)))
     out = {}
