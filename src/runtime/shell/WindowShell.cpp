@@ -363,8 +363,11 @@ void WindowShell::updateCursor() {
 }
 
 void WindowShell::redraw() {
+  _renderMs = _uploadMs = _redrawnPixels = 0;
   if (_minimised || !_surface || !_texture) return;
+  const double start = nowMs();
   std::vector<Rect> rects = _renderer->render(_surface);
+  _renderMs = nowMs() - start;
   if (rects.empty()) return;
   cairo_surface_flush(_surface);
   const unsigned char* data = cairo_image_surface_get_data(_surface);
@@ -376,15 +379,28 @@ void WindowShell::redraw() {
     if (box.x < 0 || box.y < 0 || box.w <= 0 || box.h <= 0) continue;
     SDL_UpdateTexture(_texture, &box, data + static_cast<size_t>(box.y) * stride + static_cast<size_t>(box.x) * 4,
                       stride);
+    _redrawnPixels += double(box.w) * box.h;
   }
+  _uploadMs = nowMs() - start - _renderMs;
   _needPresent = true;
 }
 
 void WindowShell::present() {
+  _presentMs = 0;
   if (!_needPresent || _minimised || !_texture) return;
+  const double start = nowMs();
   _needPresent = false;
   SDL_RenderCopy(_sdlRenderer, _texture, nullptr, nullptr);
   SDL_RenderPresent(_sdlRenderer);
+  _presentMs = nowMs() - start;
+  _frameLog.firstFrameShown();
+}
+
+void WindowShell::showFrame(uint64_t tick, double tickMs) {
+  redraw();
+  const bool shown = _needPresent;
+  present();
+  if (shown) _frameLog.frame(tick, tickMs, _renderMs, _uploadMs + _presentMs, _redrawnPixels);
 }
 
 int WindowShell::writeOutputs() {
@@ -393,6 +409,7 @@ int WindowShell::writeOutputs() {
 }
 
 int WindowShell::run(const SceneBuilder& build) {
+  _frameLog = FrameLog::fromEnvironment();
   std::string error;
   if (!open(error)) {
     std::cerr << PROGRAM_NAME << ": " << error << '\n';
@@ -428,8 +445,7 @@ int WindowShell::run(const SceneBuilder& build) {
   };
   const double interval = 1000.0 / (_stage->frameRate() > 0 ? _stage->frameRate() : Stage::DEFAULT_FRAME_RATE);
   double next = nowMs();
-  redraw();
-  present();
+  showFrame(0, 0);
   while (!_quit && !_stage->exitRequested() && !(_options.ticks && _stage->tickCount() >= *_options.ticks)) {
     double now = nowMs();
     if (now >= next) {
@@ -440,12 +456,13 @@ int WindowShell::run(const SceneBuilder& build) {
       player.queueDue(*_stage, recordReplayed);
       // Answers that have come in are handed out between ticks; nothing waits for one.
       if (HttpClient* http = existingHttpClient()) http->poll();
+      const double tickStart = nowMs();
       _stage->tick();
+      const double tickMs = nowMs() - tickStart;
       next += interval;
       if (now - next > MAX_LATE_TICKS * interval) next = now + interval;
       updateCursor();
-      redraw();
-      present();
+      showFrame(_stage->tickCount(), tickMs);
       continue;
     }
     SDL_Event e;
@@ -454,11 +471,11 @@ int WindowShell::run(const SceneBuilder& build) {
       handle(e);
       while (!_quit && SDL_PollEvent(&e)) handle(e);
       // An exposed or resized window shows the last frame again at once.
-      redraw();
-      present();
+      showFrame(0, 0);
     }
   }
   int code = writeOutputs();
+  _frameLog.finish();
   if (_recorder) {
     if (std::string error = _recorder->finish(); !error.empty()) {
       std::cerr << PROGRAM_NAME << ": cannot write the recording '" << _options.recordFile << "': " << error << '\n';

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/shell/FrameLog.h"
 #include "runtime/shell/HeadlessShell.h"
 #include "runtime/shell/Replay.h"
 #include "runtime/shell/ShellOptions.h"
@@ -51,6 +52,8 @@ class WindowShell {
   void toStage(double wx, double wy, double& sx, double& sy) const;
   void redraw();
   void present();
+  /// Shows what changed (redraw, then present) and logs the frame's timings when asked.
+  void showFrame(uint64_t tick, double tickMs);
   void updateCursor();
   int writeOutputs();
 
@@ -69,6 +72,9 @@ class WindowShell {
   int _pixelW = 0, _pixelH = 0;
   bool _quit = false, _active = true, _minimised = false, _needPresent = false;
   bool _sdlStarted = false;
+  FrameLog _frameLog;
+  // What the last redraw and present cost, for the frame log.
+  double _renderMs = 0, _uploadMs = 0, _presentMs = 0, _redrawnPixels = 0;
   // The finger that drives the pointer (later fingers are ignored until it lifts).
   std::optional<int64_t> _finger;
   // Moves are folded to the latest one before the next other event or tick, as the stage
