@@ -1,9 +1,11 @@
 // SDL2 window backend.
 //
 // Does: one resizable window; the stage stretched to it exactly (no letterbox), drawn by
-// the Cairo renderer at the window's real pixel size into one ARGB32 image surface, which
-// goes to the screen through a streaming texture of the same format (only the redrawn
-// rectangles are uploaded); a fixed tick clock at the stage's frame rate that sleeps in
+// the Cairo renderer at the window's real pixel size into one ARGB32 image surface. With a
+// GPU that surface goes to the screen through a streaming texture of the same format (only
+// the redrawn rectangles are uploaded); without one (software OpenGL, as under Xvfb, would
+// copy every pixel of every frame again) Cairo draws straight into the window's own surface
+// and only the redrawn rectangles are sent to the screen; a fixed tick clock at the stage's frame rate that sleeps in
 // SDL_WaitEventTimeout until the next tick is due, and draws and presents only when the
 // stage changed or the window was exposed; left mouse button and the first finger of a
 // touch screen as the stage pointer; keys mapped onto rt::Key codes, characters from
@@ -18,12 +20,14 @@
 #include "runtime/shell/WindowShell.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "runtime/display/Event.h"
@@ -103,6 +107,39 @@ std::vector<uint32_t> codePoints(std::string_view s) {
   return out;
 }
 
+/// Why `r` does not draw on a GPU ("" when it does): SDL says so in its flags, or it is
+/// OpenGL on a software rasteriser (Mesa's llvmpipe under Xvfb), which SDL calls accelerated.
+std::string softwareRenderer(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0) return std::string("no renderer information: ") + SDL_GetError();
+  const std::string name = info.name ? info.name : "";
+  if (!(info.flags & SDL_RENDERER_ACCELERATED)) return "the renderer " + name + " is not accelerated";
+  if (name.rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext()) return "";
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = getString ? getString(GL_RENDERER) : nullptr;
+  const std::string gl = text ? reinterpret_cast<const char*>(text) : "";
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+    if (gl.find(soft) != std::string::npos) return "OpenGL on " + gl;
+  return "";
+}
+
+/// Whether this machine may have a GPU at all: a DRM or NVIDIA device node. Without one
+/// SDL's OpenGL renderer can only be a software rasteriser, and merely trying it loads
+/// one (tens of megabytes and a tenth of a second of start-up).
+bool gpuDeviceFound() {
+#ifdef __linux__
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+  }
+  return std::filesystem::exists("/dev/nvidiactl", ec);
+#else
+  return true;
+#endif
+}
+
 double nowMs() {
   return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -137,11 +174,7 @@ bool WindowShell::open(std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  _sdlRenderer = SDL_CreateRenderer(_window, -1, 0);
-  if (!_sdlRenderer) {
-    error = std::string("cannot draw into the window: ") + SDL_GetError();
-    return false;
-  }
+  if (!choosePresentPath(error)) return false;
   _arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   _hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   if (_arrow) SDL_SetCursor(_arrow);
@@ -157,12 +190,61 @@ bool WindowShell::open(std::string& error) {
   return makeBuffers();
 }
 
+bool WindowShell::choosePresentPath(std::string& error) {
+  // SDL_RENDER_DRIVER picks the path: "software" the window's surface, any other name that
+  // renderer. Unset, SDL's own choice stays only when it draws on a GPU.
+  const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool forcedSoftware = forced && *forced && SDL_strcasecmp(forced, "software") == 0;
+  const bool forcedRenderer = forced && *forced && !forcedSoftware;
+  std::string why;  // why frames go through the window's surface; empty for a renderer
+  if (forcedSoftware) {
+    why = "SDL_RENDER_DRIVER=software";
+  } else if (!forcedRenderer && !gpuDeviceFound()) {
+    why = "no GPU device in /dev";
+  } else {
+    _sdlRenderer = SDL_CreateRenderer(_window, -1, 0);
+    if (!_sdlRenderer && forcedRenderer) {
+      error = std::string("cannot draw into the window: ") + SDL_GetError();
+      return false;
+    }
+    if (!_sdlRenderer)
+      why = std::string("no renderer: ") + SDL_GetError();
+    else if (!forcedRenderer)
+      why = softwareRenderer(_sdlRenderer);
+  }
+  if (!why.empty()) {
+    if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
+    _sdlRenderer = nullptr;
+    // SDL would otherwise back the window's surface with a texture of a GPU renderer again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (windowSurfaceFits()) {
+      _presentPath = "the window surface, redrawn rectangles only (" + why + ")";
+    } else {
+      // A window surface Cairo cannot draw into (not 32-bit): SDL's software renderer copies.
+      _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+      _presentPath = "SDL's software renderer (" + why + "; the window surface is not 32-bit)";
+    }
+  }
+  if (_sdlRenderer) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(_sdlRenderer, &info);
+    if (_presentPath.empty()) _presentPath = std::string("SDL's renderer ") + (info.name ? info.name : "?");
+  } else if (!windowSurfaceFits()) {
+    error = std::string("cannot draw into the window: ") + SDL_GetError();
+    return false;
+  }
+  trace("window: presenting through", _presentPath);
+  _frameLog.note("present " + _presentPath);
+  return true;
+}
+
 void WindowShell::close() {
   if (!_sdlStarted) return;
   Audio::close();
   Runtime::current().clipboard().setHooks(nullptr, nullptr);
   if (_surface) cairo_surface_destroy(_surface);
   _surface = nullptr;
+  _windowSurface = nullptr;
   if (_texture) SDL_DestroyTexture(_texture);
   _texture = nullptr;
   if (_hand) SDL_FreeCursor(_hand);
@@ -176,27 +258,57 @@ void WindowShell::close() {
   _sdlStarted = false;
 }
 
+bool WindowShell::windowSurfaceFits() {
+  SDL_Surface* s = SDL_GetWindowSurface(_window);
+  if (!s || !s->pixels || s->w <= 0 || s->h <= 0) return false;
+  // Cairo's ARGB32 is SDL's ARGB8888; over XRGB8888 the screen ignores the alpha byte.
+  const Uint32 f = s->format->format;
+  return (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888) && s->pitch % 4 == 0 && s->pitch >= 4 * s->w;
+}
+
 bool WindowShell::makeBuffers() {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(_sdlRenderer, &w, &h) != 0 || w <= 0 || h <= 0) {
-    SDL_GetWindowSize(_window, &w, &h);
+  if (!_sdlRenderer) {
+    // The window surface is remade on every resize; Cairo then draws into the new pixels.
+    if (!windowSurfaceFits()) {
+      trace("window: cannot use the window's surface:", SDL_GetError());
+      return false;
+    }
+    SDL_Surface* ws = SDL_GetWindowSurface(_window);
+    if (ws == _windowSurface && ws->pixels == _windowPixels && ws->w == _pixelW && ws->h == _pixelH && _surface)
+      return true;
+    if (_surface) cairo_surface_destroy(_surface);
+    _windowSurface = ws;
+    _windowPixels = ws->pixels;
+    w = ws->w;
+    h = ws->h;
+    _surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(ws->pixels), CAIRO_FORMAT_ARGB32, w, h,
+                                                   ws->pitch);
+  } else {
+    if (SDL_GetRendererOutputSize(_sdlRenderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+      SDL_GetWindowSize(_window, &w, &h);
+    }
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (w == _pixelW && h == _pixelH && _texture && _surface) return true;
+    if (_texture) SDL_DestroyTexture(_texture);
+    if (_surface) cairo_surface_destroy(_surface);
+    _texture = SDL_CreateTexture(_sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    _surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (_texture) SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
   }
-  w = std::max(w, 1);
-  h = std::max(h, 1);
-  if (w == _pixelW && h == _pixelH && _texture && _surface) return true;
-  if (_texture) SDL_DestroyTexture(_texture);
-  if (_surface) cairo_surface_destroy(_surface);
-  _texture = SDL_CreateTexture(_sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  _surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (!_texture || cairo_surface_status(_surface) != CAIRO_STATUS_SUCCESS) {
+  if ((_sdlRenderer && !_texture) || cairo_surface_status(_surface) != CAIRO_STATUS_SUCCESS) {
     trace("window: cannot make a", w, "x", h, "frame buffer:", SDL_GetError());
     return false;
   }
-  SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
+  _dirty.clear();
+  _wholeWindow = true;
   _pixelW = w;
   _pixelH = h;
   if (_renderer) _renderer->setDeviceSize(w, h);
   if (_stage) _stage->setDeviceScale(double(w) / _stage->stageWidth(), double(h) / _stage->stageHeight());
+  // New pixels hold nothing yet, even at the old size.
+  if (_stage) _stage->markAllDirty();
   return true;
 }
 
@@ -244,7 +356,7 @@ void WindowShell::handleWindowEvent(const SDL_Event& e) {
       makeBuffers();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      _needPresent = true;
+      _needPresent = _wholeWindow = true;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       setActive(false);
@@ -261,7 +373,7 @@ void WindowShell::handleWindowEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT_SHOWN:
       if (_minimised) {
         _minimised = false;
-        _needPresent = true;
+        _needPresent = _wholeWindow = true;
         setActive(true);
       }
       break;
@@ -364,7 +476,7 @@ void WindowShell::updateCursor() {
 
 void WindowShell::redraw() {
   _renderMs = _uploadMs = _redrawnPixels = 0;
-  if (_minimised || !_surface || !_texture) return;
+  if (_minimised || !_surface) return;
   const double start = nowMs();
   std::vector<Rect> rects = _renderer->render(_surface);
   _renderMs = nowMs() - start;
@@ -377,9 +489,13 @@ void WindowShell::redraw() {
     box.w = std::min(box.w, _pixelW - box.x);
     box.h = std::min(box.h, _pixelH - box.y);
     if (box.x < 0 || box.y < 0 || box.w <= 0 || box.h <= 0) continue;
+    _redrawnPixels += double(box.w) * box.h;
+    if (!_texture) {
+      _dirty.push_back(box);  // already in the window's pixels; present() sends them
+      continue;
+    }
     SDL_UpdateTexture(_texture, &box, data + static_cast<size_t>(box.y) * stride + static_cast<size_t>(box.x) * 4,
                       stride);
-    _redrawnPixels += double(box.w) * box.h;
   }
   _uploadMs = nowMs() - start - _renderMs;
   _needPresent = true;
@@ -387,11 +503,19 @@ void WindowShell::redraw() {
 
 void WindowShell::present() {
   _presentMs = 0;
-  if (!_needPresent || _minimised || !_texture) return;
+  if (!_needPresent || _minimised || !_surface) return;
   const double start = nowMs();
   _needPresent = false;
-  SDL_RenderCopy(_sdlRenderer, _texture, nullptr, nullptr);
-  SDL_RenderPresent(_sdlRenderer);
+  if (_texture) {
+    SDL_RenderCopy(_sdlRenderer, _texture, nullptr, nullptr);
+    SDL_RenderPresent(_sdlRenderer);
+  } else if (_wholeWindow) {
+    SDL_UpdateWindowSurface(_window);
+  } else if (!_dirty.empty()) {
+    SDL_UpdateWindowSurfaceRects(_window, _dirty.data(), static_cast<int>(_dirty.size()));
+  }
+  _wholeWindow = false;
+  _dirty.clear();
   _presentMs = nowMs() - start;
   _frameLog.firstFrameShown();
 }

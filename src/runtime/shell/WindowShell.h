@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/shell/FrameLog.h"
 #include "runtime/shell/HeadlessShell.h"
@@ -15,6 +16,8 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Cursor;
+struct SDL_Surface;
+struct SDL_Rect;
 union SDL_Event;
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -40,6 +43,11 @@ class WindowShell {
 
  private:
   bool open(std::string& error);
+  /// Picks how frames reach the screen (a GPU renderer's texture, or the window's own
+  /// surface without one) and logs the choice; false with `error` when neither works.
+  bool choosePresentPath(std::string& error);
+  /// Whether the window's surface (remade by SDL after a resize) takes Cairo's pixels as they are.
+  bool windowSurfaceFits();
   void close();
   bool makeBuffers();
   void handle(const SDL_Event& e);
@@ -64,8 +72,17 @@ class WindowShell {
   std::unique_ptr<ReplayRecorder> _recorder;
   SDL_Window* _window = nullptr;
   SDL_Renderer* _sdlRenderer = nullptr;
+  // A GPU renderer's texture, or none when Cairo draws straight into the window's surface
+  // (_windowSurface, SDL's; _surface then wraps its pixels).
   SDL_Texture* _texture = nullptr;
+  SDL_Surface* _windowSurface = nullptr;
+  void* _windowPixels = nullptr;
   cairo_surface_t* _surface = nullptr;
+  std::string _presentPath;
+  // Rectangles drawn into the window's surface since the last present, and whether the
+  // whole window must go out instead (exposed, resized, restored).
+  std::vector<SDL_Rect> _dirty;
+  bool _wholeWindow = false;
   SDL_Cursor* _arrow = nullptr;
   SDL_Cursor* _hand = nullptr;
   bool _handShown = false;
