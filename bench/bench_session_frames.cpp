@@ -242,16 +242,21 @@ int main(int argc, char** argv) {
     std::string tool = engine ? engine->currentTool() : "none";
     double t0 = nowMs();
     stage->tick();
+    double t1 = nowMs();
     renderer.render(target);
-    double ms = nowMs() - t0;
+    double ms = nowMs() - t0, drawMs = nowMs() - t1;
     if (pressed) down = true, strokeTool = tool;
     if (tick >= 2 && tick <= 8) frames["enter_play"].push_back(ms);
     if (tick >= 663 && tick <= 668) frames["next"].push_back(ms);
+    if (tick >= 2 && tick <= 8) frames["enter_play (render)"].push_back(drawMs);
+    if (tick >= 663 && tick <= 668) frames["next (render)"].push_back(drawMs);
     if (down && strokeTool == "comb") {
+      frames["comb_stroke (render)"].push_back(drawMs);
       frames["comb_stroke"].push_back(ms);
       if (!seenComb && combFrame++ < 3) frames["comb_first3"].push_back(ms);
     }
     if (released && strokeTool == "scissors") frames["scissors_release"].push_back(ms);
+    if (released && strokeTool == "scissors") frames["scissors_release (render)"].push_back(drawMs);
     if (released) {
       down = false;
       if (strokeTool == "comb") seenComb = true;
@@ -273,7 +278,7 @@ int main(int argc, char** argv) {
               floor1, expose, expose / floor1, fresh, fresh / floor1);
   for (const auto& [name, v] : frames) {
     double med = percentile(v, 0.5), p90 = percentile(v, 0.9), mx = percentile(v, 1);
-    std::printf("%-17s n=%-4zu median %6.2f  p90 %6.2f  max %6.2f ms  (median %.2f x floor)\n", name.c_str(), v.size(),
+    std::printf("%-26s n=%-4zu median %6.2f  p90 %6.2f  max %6.2f ms  (median %.2f x floor)\n", name.c_str(), v.size(),
                 med, p90, mx, med / floor1);
   }
   cairo_surface_destroy(target);

@@ -30,7 +30,7 @@ constexpr size_t MAX_RECTS = 24;
 // from even down the screen (the face and the hair are in the middle), and each thread
 // takes the next band as it finishes one.
 constexpr double BAND_MIN_PIXELS = 256.0 * 1024;
-constexpr int BANDS = 12;
+constexpr int BANDS = 8;
 
 double area(const Rect& r) { return r.isEmpty() ? 0 : r.width * r.height; }
 
