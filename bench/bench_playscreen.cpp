@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCount.h"
 #include "BenchMain.h"
 #include "BenchSalon.h"
 #include "game/GameRoot.h"
@@ -126,15 +127,16 @@ void BM_PlayStrokeFrame(benchmark::State& state) {
   r.render(target.surface);
   size_t step = 0;
   double area = 0;
+  bench::Instructions count(state);
   for (auto _ : state) {
     if (step == 0) {
-      state.PauseTiming();
+      count.pause();
       rt::Point a = p.stroke.front();
       p.stage->queuePointerMove(a.x, a.y);
       p.stage->queuePointerDown(a.x, a.y);
       p.ticks(1);
       r.render(target.surface);
-      state.ResumeTiming();
+      count.resume();
       step = 1;
     }
     rt::Point at = p.stroke[step];
@@ -142,7 +144,7 @@ void BM_PlayStrokeFrame(benchmark::State& state) {
     p.stage->tick();
     for (const auto& d : r.render(target.surface)) area += d.width * d.height;
     if (++step == p.stroke.size()) {
-      state.PauseTiming();
+      count.pause();
       p.stage->queuePointerUp(at.x, at.y);
       p.ticks(1);
       // A cut is undone, or the hair would soon be gone; combing goes on as it is, the
@@ -153,10 +155,11 @@ void BM_PlayStrokeFrame(benchmark::State& state) {
         p.engine->undo();
       p.ticks(31);
       r.render(target.surface);
-      state.ResumeTiming();
+      count.resume();
       step = 0;
     }
   }
+  count.finish();
   state.counters["redrawn_px"] = benchmark::Counter(area, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PlayStrokeFrame)
@@ -166,6 +169,9 @@ BENCHMARK(BM_PlayStrokeFrame)
     ->Args({1920, 1080, 0, 0})
     ->Args({1920, 1080, 1, 1})
     ->Args({1920, 1080, 0, 1})
+    // Whole strokes: frames differ along a stroke (pictures are made a few frames after the
+    // hair changed), so every run takes the same frames.
+    ->Iterations(24 * 20)
     ->Unit(benchmark::kMillisecond);
 
 void BM_PlayFullRedraw(benchmark::State& state) {
@@ -176,10 +182,12 @@ void BM_PlayFullRedraw(benchmark::State& state) {
   r.setDeviceSize(w, h);
   Target target(w, h);
   r.renderAll(target.surface);
+  bench::Instructions count(state);
   for (auto _ : state) {
     r.renderAll(target.surface);
     benchmark::ClobberMemory();
   }
+  count.finish();
 }
 BENCHMARK(BM_PlayFullRedraw)
     ->ArgNames({"w", "h", "pictures"})

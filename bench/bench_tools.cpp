@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchCount.h"
 #include "BenchMain.h"
 #include "BenchSalon.h"
 #include "game/GameRoot.h"
@@ -91,19 +92,21 @@ void toolTick(benchmark::State& state, const char* tool, int scene) {
   w.press(SWING_A);
   bool toB = true;
   int held = 0;
+  bench::Instructions count(state);
   for (auto _ : state) {
     w.moveTo(toB ? SWING_B : SWING_A);
     toB = !toB;
     // The grower runs out of growth after a few dozen ticks of one stroke: start over.
     if (++held == 24 && std::string(tool) == "grower") {
-      state.PauseTiming();
+      count.pause();
       w.release();
       w.engine->undo();
       w.press(SWING_A);
       held = 0;
-      state.ResumeTiming();
+      count.resume();
     }
   }
+  count.finish();
   w.release();
 }
 
@@ -129,16 +132,18 @@ void BM_BlowerOp(benchmark::State& state) {
   rt::Event e(rt::EventType::ENTER_FRAME);
   bool toB = true;
   const rt::Point a = w.toStage(SWING_A), b = w.toStage(SWING_B);
+  bench::Instructions count(state);
   for (auto _ : state) {
-    state.PauseTiming();
+    count.pause();
     const rt::Point p = toB ? b : a;
     toB = !toB;
     w.stage->queuePointerMove(p.x, p.y);
     w.stage->processInput();
     w.takeChanges();
-    state.ResumeTiming();
+    count.resume();
     w.engine->useBlower(e);
   }
+  count.finish();
   w.release();
 }
 BENCHMARK(BM_BlowerOp)->Unit(benchmark::kMicrosecond);
