@@ -23,7 +23,17 @@ void DisplayObject::addObserver(DisplayObserver* w) const {
   if (std::find(_observers.begin(), _observers.end(), w) == _observers.end()) _observers.push_back(w);
 }
 
-void DisplayObject::removeObserver(DisplayObserver* w) const { std::erase(_observers, w); }
+void DisplayObject::removeObserver(DisplayObserver* w) const {
+  std::erase(_observers, w);
+  if (_slotObserver == w) _slotObserver = nullptr, _slot = nullptr;
+}
+
+bool DisplayObject::takeObserverSlot(const DisplayObserver* w, void* p) const {
+  if (_slotObserver && _slotObserver != w) return false;
+  _slotObserver = w;
+  _slot = p;
+  return true;
+}
 
 void DisplayObject::invalidate() {
   bumpVersionUpwards();

@@ -169,6 +169,13 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   /// leaves a stage or dies. Adding it twice adds it once. Not part of the object's state.
   void addObserver(DisplayObserver* w) const;
   void removeObserver(DisplayObserver* w) const;
+  /// A pointer kept for one observer, its own (the renderer keeps the address of its entry
+  /// for this object there, so that finding it is one comparison rather than a table lookup).
+  /// Null unless `w` holds the slot; the display never follows it.
+  void* observerSlot(const DisplayObserver* w) const { return _slotObserver == w ? _slot : nullptr; }
+  /// Gives the slot to observer `w` with `p` in it, when no other observer holds it; removing
+  /// `w` frees it. Whether `w` holds it now.
+  bool takeObserverSlot(const DisplayObserver* w, void* p) const;
 
   /// Extra named fields shown in tree dumps (a tool's "_type", say).
   virtual std::map<std::string, std::string> dumpFields() const { return {}; }
@@ -211,6 +218,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   mutable Rect _ownBounds;
   mutable uint64_t _ownBoundsVersion = 0;
   mutable std::vector<DisplayObserver*> _observers;
+  mutable const DisplayObserver* _slotObserver = nullptr;
+  mutable void* _slot = nullptr;
 };
 
 /// A display object that only draws vector content; never a pointer target itself.

@@ -57,9 +57,8 @@ Runtime::~Runtime() {
     }
 }
 
-Runtime& Runtime::current() {
-  if (!_current) throw std::logic_error("no rt::Runtime is live: make one (main, the shell or the test) first");
-  return *_current;
+void Runtime::noRuntime() {
+  throw std::logic_error("no rt::Runtime is live: make one (main, the shell or the test) first");
 }
 
 void* Runtime::findService(std::type_index type) const {

@@ -64,7 +64,10 @@ class Runtime {
 
   /// The innermost live runtime (or the one a ticking stage made current); throws
   /// std::logic_error when no runtime is live.
-  static Runtime& current();
+  static Runtime& current() {
+    if (!_current) noRuntime();
+    return *_current;
+  }
   /// The current runtime, or null when none is live (for code that may run outside one).
   static Runtime* tryCurrent() { return _current; }
 
@@ -122,6 +125,7 @@ class Runtime {
     ServicePtr object;
   };
   void* findService(std::type_index type) const;
+  [[noreturn]] static void noRuntime();
 
   // --- what stages and display objects do through their runtime ---------------------------
   /// Adds (`on`) or removes an object that has tick listeners; the list keeps the order asked.

@@ -273,14 +273,15 @@ namespace {
 
 // Every tick walks the whole tree, so this stays cheap: clips are containers, so leaves are
 // never cast; most clips are plain library clips, told by their exact type without a cast
-// search; and each clip costs one weak reference.
+// search; and only clips with a timeline to play (most have one frame, and never advance)
+// cost a weak reference.
 using ClipRef = std::pair<std::weak_ptr<DisplayObject>, MovieClip*>;
 void collectClips(const DisplayObjectContainer& o, std::vector<ClipRef>& out) {
   for (const auto& c : o.children()) {
     if (!c->isContainer()) continue;
     DisplayObject& d = *c;
     auto* mc = typeid(d) == typeid(MovieClip) ? static_cast<MovieClip*>(&d) : dynamic_cast<MovieClip*>(&d);
-    if (mc) out.emplace_back(c, mc);
+    if (mc && mc->totalFrames() > 1) out.emplace_back(c, mc);
     collectClips(static_cast<const DisplayObjectContainer&>(*c), out);
   }
 }

@@ -66,15 +66,19 @@ RenderCaches::~RenderCaches() {
 }
 
 ObjectCache& RenderCaches::of(const DisplayObject& o) {
+  if (void* slot = o.observerSlot(this)) return *static_cast<ObjectCache*>(slot);
   if (_lastKey == &o) return *_lastEntry;
   auto [it, made] = _entries.try_emplace(&o);
   if (made) o.addObserver(this);
+  // Entries never move (the table's nodes stay put), so the object may keep the address.
+  o.takeObserverSlot(this, &it->second);
   _lastKey = &o;
   _lastEntry = &it->second;
   return it->second;
 }
 
 const ObjectCache* RenderCaches::find(const DisplayObject& o) const {
+  if (void* slot = o.observerSlot(this)) return static_cast<const ObjectCache*>(slot);
   if (_lastKey == &o) return _lastEntry;
   auto it = _entries.find(&o);
   return it == _entries.end() ? nullptr : &it->second;

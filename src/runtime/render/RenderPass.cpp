@@ -36,6 +36,11 @@ constexpr double AUTO_MIN_PIXELS = 64 * 64;
 constexpr size_t AUTO_MIN_COMPLEXITY = 8;
 // What drawing costs, roughly, on one core at high quality (for the making budget).
 constexpr double AUTO_MS_PER_COMMAND = 0.0012, AUTO_MS_PER_PIXEL = 0.000003;
+// What a subtree drawn as it is has spent, by the same measure scaled to what the clock this
+// estimate replaced measured on the play screen: 0.4 of it, and a third of that per command
+// for a drawing clipped to part of a frame (Cairo skips the spans outside). Counted higher,
+// strands under a moving pointer get pictures that the next change throws away.
+constexpr double AUTO_DRAWN_SHARE = 0.4, AUTO_CLIPPED_COMMAND_SHARE = 1.0 / 3;
 // Work counted for a text field or a bitmap, in path commands.
 constexpr size_t TEXT_WORK = 64, BITMAP_WORK = 64;
 
@@ -793,13 +798,15 @@ double RenderPass::drawingCost(const Rect& device, size_t work) const {
   // The commands drawn, and the pixels of the subtree's area that were redrawn.
   double pixels = 0;
   Rect shown = device.intersected(_box);
+  double perCommand = AUTO_MS_PER_COMMAND;
   if (_cull.empty()) {
     pixels = shown.isEmpty() ? 0 : shown.width * shown.height;
   } else {
+    perCommand *= AUTO_CLIPPED_COMMAND_SHARE;
     for (const auto& r : _cull)
       if (Rect part = shown.intersected(r); !part.isEmpty()) pixels += part.width * part.height;
   }
-  return static_cast<double>(work) * AUTO_MS_PER_COMMAND + pixels * AUTO_MS_PER_PIXEL;
+  return (static_cast<double>(work) * perCommand + pixels * AUTO_MS_PER_PIXEL) * AUTO_DRAWN_SHARE;
 }
 
 void RenderPass::showPicture(cairo_surface_t* picture, const Rect& at, const std::vector<Rect>& pieces) {
