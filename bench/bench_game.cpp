@@ -1,24 +1,36 @@
-// The whole game: a play-screen frame at 1920 × 1080 during a stroke (goal: 10 ms median,
-// only the dirty rectangles redrawn), start-up of the real program from process start to its
-// first drawn frame of the main menu (goal: 500 ms), and the peak resident memory of a
-// headless play session with strokes of every tool (goal: 150 MB, reported as peak_rss_MB).
+// The whole game, its figures as a player meets them, each beside its floor (the plain Cairo
+// loop over the same paths, bench/BenchFloor.h) measured in the same run:
+// - stroke frames at 1920 × 1080 (and the comb at 2560 × 1440 and 3840 × 2160): a move, a tick
+//   and the redraw of what changed, median, p90 and worst frame; the comb's stroke goes down and
+//   across the head near the roots, turning the strands it passes (goal: 6 ms, p90 10 ms);
+// - the full redraw with nothing kept (a new renderer: what entering a screen costs; goal
+//   12 ms, 0.35 × the floor);
+// - start-up of the real program to its first drawn frame of the main menu (goal: 250 ms);
+// - the peak memory of a headless play session with strokes of every tool, as the game's own
+//   VmHWM read at its exit (not the spawning process's high-water mark, which a child
+//   inherits), reported as peak_rss_MB.
 // The last two run the built program next to this benchmark (../snip-and-style).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "BenchFloor.h"
 #include "BenchMain.h"
 #include "game/Game.h"
 #include "game/HairEngine.h"
@@ -64,51 +76,156 @@ struct PlayScreen {
   }
 };
 
-/// One frame of a stroke across the hair: a move, a tick, and the redraw of what changed. The
-/// stroke is let go and begun again every second, untimed, as a player's strokes go.
-void strokeFrames(benchmark::State& state, At tool) {
+/// The first object named `name` in the subtree of `o`, depth first; null when none.
+std::shared_ptr<rt::DisplayObject> findNamed(const rt::DisplayObjectContainer& o, std::string_view name) {
+  for (const auto& c : o.children()) {
+    if (c->name() == name) return c;
+    if (!c->isContainer()) continue;
+    if (auto found = findNamed(static_cast<const rt::DisplayObjectContainer&>(*c), name)) return found;
+  }
+  return nullptr;
+}
+
+/// Times of frames, in milliseconds.
+struct FrameTimes {
+  std::vector<double> ms;
+  double at(double share) const {
+    if (ms.empty()) return 0;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[std::min(sorted.size() - 1, static_cast<size_t>(share * static_cast<double>(sorted.size())))];
+  }
+  /// p50_ms, p90_ms and max_ms, and the median against the floor.
+  void report(benchmark::State& state, double floor) const {
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p90_ms"] = at(0.9);
+    state.counters["max_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+    bench::reportFloor(state, floor, at(0.5));
+  }
+};
+
+double msSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+constexpr int STROKE_STEPS = 24;
+
+/// The stage points of a stroke of `STROKE_STEPS` moves. The comb goes down and across the
+/// head near the roots, where every step turns the strands it passes (a level stroke below the
+/// face turns almost none); the scissors cut across the hanging hair under the face.
+std::vector<rt::Point> strokePath(rt::Stage& stage, bool comb) {
+  std::vector<rt::Point> path;
+  auto hairs = findNamed(stage, "_hairsContainer");
+  for (int i = 0; i <= STROKE_STEPS; ++i) {
+    const double t = static_cast<double>(i) / STROKE_STEPS;
+    if (comb && hairs) {
+      const double x = -300 + 600 * t;
+      path.push_back(hairs->localToGlobal({x, -120 + 0.4 * x}));
+    } else {
+      path.push_back({200 + 264 * t, 300 + 3.0 * (i % 5)});
+    }
+  }
+  return path;
+}
+
+/// Frames of strokes at `width` × `height`: each iteration a move along the stroke, a tick and
+/// the redraw of what changed; at the end of a stroke (untimed) the pointer lets go and the
+/// next stroke goes back the other way. The first stroke, over hair no stroke has touched
+/// yet, is timed apart (first_stroke_max_ms).
+void strokeFrames(benchmark::State& state, At tool, bool comb) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   PlayScreen game(tool);
   auto& stage = *game.stage;
   rt::StageRenderer renderer(stage);
-  renderer.setDeviceSize(1920, 1080);
-  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1920, 1080);
+  renderer.setDeviceSize(w, h);
+  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   renderer.renderAll(target);
-  int step = 0;
+  const double floor = bench::floorMs(stage, w, h);
+  std::vector<rt::Point> path = strokePath(stage, comb);
   double area = 0;
-  for (auto _ : state) {
-    if (step % 30 == 0) {
-      state.PauseTiming();
-      stage.queuePointerUp(stage.mouseX(), stage.mouseY());
-      stage.tick();
-      stage.queuePointerMove(200, 300);
-      stage.queuePointerDown(200, 300);
-      stage.tick();
-      renderer.render(target);
-      state.ResumeTiming();
-    }
-    // Back and forth across the hair under the face, 11 px a tick.
-    const int t = step % 30;
-    stage.queuePointerMove(200 + 11 * (t < 15 ? t : 30 - t) * 2, 300 + 3 * (t % 5));
+  auto frame = [&](rt::Point at) {
+    stage.queuePointerMove(at.x, at.y);
     stage.tick();
     for (const rt::Rect& r : renderer.render(target)) area += r.width * r.height;
-    ++step;
+  };
+  auto press = [&] {
+    stage.queuePointerMove(path.front().x, path.front().y);
+    stage.queuePointerDown(path.front().x, path.front().y);
+    stage.tick();
+    renderer.render(target);
+  };
+  auto release = [&] {
+    stage.queuePointerUp(path.back().x, path.back().y);
+    stage.tick();
+    renderer.render(target);
+    std::reverse(path.begin(), path.end());
+  };
+  FrameTimes first;
+  press();
+  for (int i = 1; i <= STROKE_STEPS; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    frame(path[i]);
+    first.ms.push_back(msSince(start));
   }
-  state.counters["redrawn_share"] = area / (1920.0 * 1080.0) / static_cast<double>(step);
+  release();
+  area = 0;
+  FrameTimes times;
+  int step = 0;
+  for (auto _ : state) {
+    if (step == 0) {
+      state.PauseTiming();
+      press();
+      state.ResumeTiming();
+    }
+    auto start = std::chrono::steady_clock::now();
+    frame(path[++step]);
+    times.ms.push_back(msSince(start));
+    if (step == STROKE_STEPS) {
+      state.PauseTiming();
+      release();
+      state.ResumeTiming();
+      step = 0;
+    }
+  }
+  times.report(state, floor);
+  state.counters["first_stroke_max_ms"] = first.at(1.0);
+  state.counters["redrawn_share"] = area / (static_cast<double>(w) * h) / static_cast<double>(times.ms.size());
   cairo_surface_destroy(target);
 }
 
-void BM_PlayFrame1080pScissorsStroke(benchmark::State& state) { strokeFrames(state, SCISSORS); }
-void BM_PlayFrame1080pCombStroke(benchmark::State& state) { strokeFrames(state, COMB); }
-BENCHMARK(BM_PlayFrame1080pScissorsStroke)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayFrame1080pCombStroke)->Unit(benchmark::kMillisecond);
+void BM_PlayFrameScissorsStroke(benchmark::State& state) { strokeFrames(state, SCISSORS, false); }
+void BM_PlayFrameCombStroke(benchmark::State& state) { strokeFrames(state, COMB, true); }
+// Whole strokes, so that every run times the same frames.
+BENCHMARK(BM_PlayFrameScissorsStroke)
+    ->ArgNames({"w", "h"})
+    ->Args({1920, 1080})
+    ->Iterations(STROKE_STEPS * 10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayFrameCombStroke)
+    ->ArgNames({"w", "h"})
+    ->Args({1920, 1080})
+    ->Args({2560, 1440})
+    ->Args({3840, 2160})
+    ->Iterations(STROKE_STEPS * 10)
+    ->Unit(benchmark::kMillisecond);
 
-// For scale: the same screen redrawn whole.
+// The same screen redrawn whole by a new renderer each time: nothing kept from a frame before,
+// as when a screen is entered. (A renderer that redraws whole what it has drawn before, as on
+// an expose, is BM_PlayFullRedraw in bench_playscreen.)
 void BM_PlayFrame1080pFullRedraw(benchmark::State& state) {
   PlayScreen game(SCISSORS);
-  rt::StageRenderer renderer(*game.stage);
-  renderer.setDeviceSize(1920, 1080);
   cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1920, 1080);
-  for (auto _ : state) renderer.renderAll(target);
+  const double floor = bench::floorMs(*game.stage, 1920, 1080);
+  FrameTimes times;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    rt::StageRenderer renderer(*game.stage);
+    renderer.setDeviceSize(1920, 1080);
+    renderer.renderAll(target);
+    cairo_surface_flush(target);
+    times.ms.push_back(msSince(start));
+  }
+  times.report(state, floor);
   cairo_surface_destroy(target);
 }
 BENCHMARK(BM_PlayFrame1080pFullRedraw)->Unit(benchmark::kMillisecond);
@@ -121,14 +238,19 @@ std::string programPath() {
   return (self.parent_path().parent_path() / "snip-and-style").string();
 }
 
-/// Runs the program to its end; its exit status, or -1 when it could not start. `rss` gets
-/// its peak resident memory in kilobytes.
-int runProgram(const std::vector<std::string>& args, long* rssKb = nullptr) {
+std::vector<char*> programArgv(const std::string& path, const std::vector<std::string>& args) {
   std::vector<char*> argv;
-  const std::string path = programPath();
   argv.push_back(const_cast<char*>(path.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  return argv;
+}
+
+/// Runs the program to its end, its output to /dev/null; its exit status, or -1 when it could
+/// not start.
+int runProgram(const std::vector<std::string>& args) {
+  const std::string path = programPath();
+  std::vector<char*> argv = programArgv(path, args);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -138,9 +260,53 @@ int runProgram(const std::vector<std::string>& args, long* rssKb = nullptr) {
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return -1;
   int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) < 0) return -1;
-  if (rssKb) *rssKb = usage.ru_maxrss;
+  if (waitpid(pid, &status, 0) < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// The VmHWM line of a live process's status, in kilobytes; 0 when it cannot be read.
+long highWaterKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return 0;
+}
+
+/// As runProgram, and `hwmKb` gets the program's own peak resident memory. The child is
+/// traced to stop as it exits, while its memory is still mapped, for its VmHWM: the peak of
+/// its own address space since exec. (The wait's ru_maxrss is no use: a spawned child starts
+/// from its parent's high-water mark.)
+int runProgramForPeak(const std::vector<std::string>& args, long* hwmKb) {
+  const std::string path = programPath();
+  std::vector<char*> argv = programArgv(path, args);
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  // The first stop is the exec's.
+  if (waitpid(pid, &status, 0) < 0 || !WIFSTOPPED(status)) return -1;
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL));
+  ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+  for (;;) {
+    if (waitpid(pid, &status, 0) < 0) return -1;
+    if (WIFEXITED(status) || WIFSIGNALED(status)) break;
+    long signal = WSTOPSIG(status);
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      *hwmKb = highWaterKb(pid);
+      signal = 0;
+    } else if (signal == SIGTRAP) {
+      signal = 0;
+    }
+    ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(signal));
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -205,9 +371,10 @@ std::string sessionReplay() {
   return out;
 }
 
-// Peak resident memory of a headless play session drawn at the window's size; the time is
-// the whole session's.
+// The game's own peak resident memory in a headless play session drawn at the window's default
+// size and at 1920 × 1080; the time is the whole session's.
 void BM_PlaySessionPeakMemory(benchmark::State& state) {
+  const std::string size = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
   const auto dir = std::filesystem::temp_directory_path();
   const std::string replay = (dir / "bench_game_session.jsonl").string(),
                     shot = (dir / "bench_game_session.png").string();
@@ -215,7 +382,8 @@ void BM_PlaySessionPeakMemory(benchmark::State& state) {
   long peak = 0;
   for (auto _ : state) {
     long rss = 0;
-    if (runProgram({"--headless", "--replay", replay, "--size", "1080x720", "--screenshot", shot}, &rss) != 0) {
+    if (runProgramForPeak({"--headless", "--replay", replay, "--size", size, "--screenshot", shot}, &rss) != 0 ||
+        rss == 0) {
       state.SkipWithError(("the session does not replay in " + programPath()).c_str());
       break;
     }
@@ -225,7 +393,13 @@ void BM_PlaySessionPeakMemory(benchmark::State& state) {
   std::filesystem::remove(replay);
   std::filesystem::remove(shot);
 }
-BENCHMARK(BM_PlaySessionPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PlaySessionPeakMemory)
+    ->ArgNames({"w", "h"})
+    ->Args({1080, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "BenchFloor.h"
 #include "BenchMain.h"
 #include "runtime/display/Random.h"
 #include "runtime/display/Stage.h"
@@ -129,85 +130,6 @@ struct PlayScene {
   }
 };
 
-// The same scene as a flat list of what to draw, for the plain Cairo loop.
-struct FlatItem {
-  Matrix m;
-  const DisplayObject* object;
-  std::vector<cairo_pattern_t*> patterns;  // one per gradient-filled path, in path order
-};
-
-void flatten(const DisplayObject& o, const Matrix& parent, std::vector<FlatItem>& out) {
-  Matrix m = o.matrix().then(parent);
-  FlatItem item{m, &o, {}};
-  if (const Graphics* g = o.graphicsIfAny())
-    for (const auto& p : g->paths())
-      if (p.fill && p.fill->gradient) {
-        const Gradient& gr = *p.fill->gradient;
-        cairo_pattern_t* pat = cairo_pattern_create_linear(gr.p0.x, gr.p0.y, gr.p1.x, gr.p1.y);
-        for (const auto& s : gr.stops)
-          cairo_pattern_add_color_stop_rgba(pat, s.offset, ((s.rgb >> 16) & 0xFF) / 255.0,
-                                            ((s.rgb >> 8) & 0xFF) / 255.0, (s.rgb & 0xFF) / 255.0, s.alpha);
-        item.patterns.push_back(pat);
-      }
-  out.push_back(std::move(item));
-  if (o.isContainer())
-    for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) flatten(*c, m, out);
-}
-
-void plainDraw(cairo_t* cr, const std::vector<FlatItem>& items) {
-  // The same 4 × 4 antialiasing the runtime uses at high quality.
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgb(cr, 1, 0.96, 0.91);
-  cairo_paint(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  for (const auto& it : items) {
-    cairo_matrix_t cm;
-    cairo_matrix_init(&cm, it.m.a, it.m.b, it.m.c, it.m.d, it.m.tx, it.m.ty);
-    cairo_set_matrix(cr, &cm);
-    if (auto t = dynamic_cast<const TextField*>(it.object)) {
-      drawTextField(cr, *t, ColorTransform{}, false);
-      continue;
-    }
-    const Graphics* g = it.object->graphicsIfAny();
-    if (!g) continue;
-    size_t pat = 0;
-    for (const auto& p : g->paths()) {
-      cairo_new_path(cr);
-      for (const auto& c : p.cmds) {
-        if (c.op == PathOp::Move)
-          cairo_move_to(cr, c.x1, c.y1);
-        else if (c.op == PathOp::Line)
-          cairo_line_to(cr, c.x1, c.y1);
-        else if (c.op == PathOp::Cubic)
-          cairo_curve_to(cr, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3);
-        else if (c.op == PathOp::Close)
-          cairo_close_path(cr);
-      }
-      if (p.fill) {
-        if (p.fill->gradient)
-          cairo_set_source(cr, it.patterns[pat++]);
-        else
-          cairo_set_source_rgba(cr, ((p.fill->rgb >> 16) & 0xFF) / 255.0, ((p.fill->rgb >> 8) & 0xFF) / 255.0,
-                                (p.fill->rgb & 0xFF) / 255.0, p.fill->alpha);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        if (p.line)
-          cairo_fill_preserve(cr);
-        else
-          cairo_fill(cr);
-      }
-      if (p.line) {
-        cairo_set_line_width(cr, p.line->thickness);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_source_rgb(cr, ((p.line->rgb >> 16) & 0xFF) / 255.0, ((p.line->rgb >> 8) & 0xFF) / 255.0,
-                             (p.line->rgb & 0xFF) / 255.0);
-        cairo_stroke(cr);
-      }
-    }
-  }
-}
-
 void BM_RuntimeFullRedraw(benchmark::State& state) {
   int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   PlayScene scene(state.range(2) != 0);
@@ -235,18 +157,15 @@ BENCHMARK(BM_RuntimeFullRedraw)
 void BM_PlainCairoFloor(benchmark::State& state) {
   int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   PlayScene scene(state.range(2) != 0);
-  std::vector<FlatItem> items;
-  flatten(*scene.stage, Matrix::scaling(w / 720.0, h / 480.0), items);
+  bench::PlainFloor floor(*scene.stage, Matrix::scaling(w / 720.0, h / 480.0));
   cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(target);
   for (auto _ : state) {
-    plainDraw(cr, items);
+    floor.draw(cr, 0xFFF6E8);
     cairo_surface_flush(target);
     benchmark::ClobberMemory();
   }
   cairo_destroy(cr);
-  for (auto& it : items)
-    for (auto* p : it.patterns) cairo_pattern_destroy(p);
   cairo_surface_destroy(target);
 }
 BENCHMARK(BM_PlainCairoFloor)
