@@ -30,6 +30,9 @@ constexpr int FRAME_PRELOAD = 10, FRAME_SPLASH = 29, FRAME_MENU_A = 35, FRAME_ME
 const char* const OUTPUT_HIDDEN[] = {"_toolCursor", "_nextBtn",      "_backBtn",      "_undoBtn",      "_exitBtn",
                                      "logoQV",      "_btnContainer", "showSavePrint", "_editorConsole"};
 
+// The large saved picture: 2160 x 1440 for the 720 x 480 stage.
+constexpr double LARGE_SAVE_SCALE = 3;
+
 // A hovered client on the menu hops once: frames of the hop and its height in pixels.
 constexpr int HOP_FRAMES = 10;
 constexpr double HOP_HEIGHT = 6;
@@ -327,6 +330,7 @@ void Main::dressPlayScreen(const char* logoMedium, const char* buttons, bool wit
   console._padding = 10;
   console._saveTarget = gameEngine();
   console._printTarget = gameEngine();
+  console._largeSaveScale = LARGE_SAVE_SCALE;
   console._onOutput = [this] { onOutput(); };
   console._onEndOutput = [this](rt::Event*) { onEndOutput(); };
   if (withQuit) {

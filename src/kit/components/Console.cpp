@@ -103,6 +103,7 @@ void Console::resetConsole(const ConsoleOptions& o) {
   mergeOver(_options._padding, o._padding);
   mergeOver(_options._saveTarget, o._saveTarget);
   mergeOver(_options._saveName, o._saveName);
+  mergeOver(_options._largeSaveScale, o._largeSaveScale);
   mergeOver(_options._printTarget, o._printTarget);
   mergeOver(_options._onOutput, o._onOutput);
   mergeOver(_options._onEndOutput, o._onEndOutput);
@@ -307,7 +308,25 @@ void Console::save() {
     return;
   }
   std::string name = _options._saveName.value_or(api && api->_settings->_gameID ? *api->_settings->_gameID : "picture");
-  _saveDialog = std::make_unique<rt::SaveDialog>(std::move(jpeg), name + ".jpg");
+  const int w = s->stageWidth(), h = s->stageHeight();
+  if (const double scale = _options._largeSaveScale.value_or(0); scale > 0) {
+    const int lw = rt::toInt(w * scale), lh = rt::toInt(h * scale);
+    std::weak_ptr<rt::DisplayObject> weakTarget = target;
+    // Drawn only when chosen, while the output hooks still dress the play area.
+    auto large = [weakTarget, lw, lh, scale] {
+      auto t = weakTarget.lock();
+      if (!t) throw std::runtime_error("the picture to save is gone");
+      rt::BitmapData picture(lw, lh, false, 0xFFFFFFFF);
+      rt::drawIntoBitmap(picture, *t, rt::Matrix::scaling(scale, scale));
+      return rt::encodeJpeg(picture, 100);
+    };
+    auto size = [](int a, int b) { return std::to_string(a) + " \u00d7 " + std::to_string(b); };
+    std::vector<rt::SaveOffer> offers{{size(w, h), name + ".jpg", [bytes = std::move(jpeg)] { return bytes; }},
+                                      {size(lw, lh) + " (large)", name + "-large.jpg", large}};
+    _saveDialog = std::make_unique<rt::SaveDialog>(std::move(offers));
+  } else {
+    _saveDialog = std::make_unique<rt::SaveDialog>(std::move(jpeg), name + ".jpg");
+  }
   addEventListener(rt::EventType::ENTER_FRAME, this, &Console::onSaveTick);
   rt::Event none(rt::EventType::ENTER_FRAME);
   onSaveTick(none);

@@ -29,6 +29,9 @@ struct ConsoleOptions {
   std::weak_ptr<rt::DisplayObject> _saveTarget;
   /// The file name offered by "save", without ".jpg"; the game id when absent.
   std::optional<std::string> _saveName;
+  /// Given, "save" offers beside the stage-sized picture a large one drawn at this many times
+  /// the stage, under the file name with "-large" added.
+  std::optional<double> _largeSaveScale;
   std::weak_ptr<rt::DisplayObject> _printTarget;
   /// Called before a picture is drawn; used only together with `_onEndOutput`.
   std::function<void()> _onOutput;

@@ -71,6 +71,62 @@ std::string SaveDialog::freePath(const std::string& dir, const std::string& file
 
 SaveDialog::SaveDialog(std::vector<uint8_t> bytes, std::string fileName)
     : _bytes(std::move(bytes)), _fileName(std::move(fileName)) {
+  openFileDialog();
+}
+
+SaveDialog::SaveDialog(std::vector<SaveOffer> offers) : _offers(std::move(offers)) {
+  if (_offers.empty()) {
+    failWith("nothing to save");
+    return;
+  }
+  if (_offers.size() > 1 && openChoice()) return;
+  openFileDialog();
+}
+
+bool SaveDialog::openChoice() {
+  try {
+    if (std::string zenity = ChildProcess::findProgram("zenity"); !zenity.empty()) {
+      std::vector<std::string> args{
+          "zenity",    "--list",           "--radiolist",     "--title=Save picture", "--text=Which picture?",
+          "--column=", "--column=Picture", "--print-column=2"};
+      for (size_t i = 0; i < _offers.size(); ++i) {
+        args.push_back(i == 0 ? "TRUE" : "FALSE");
+        args.push_back(_offers[i].label);
+      }
+      _child = std::make_unique<ChildProcess>(zenity, args);
+    } else if (std::string kdialog = ChildProcess::findProgram("kdialog"); !kdialog.empty()) {
+      std::vector<std::string> args{"kdialog", "--title", "Save picture", "--radiolist", "Which picture?"};
+      for (size_t i = 0; i < _offers.size(); ++i) {
+        args.push_back(std::to_string(i));
+        args.push_back(_offers[i].label);
+        args.push_back(i == 0 ? "on" : "off");
+      }
+      _child = std::make_unique<ChildProcess>(kdialog, args);
+    }
+  } catch (const std::exception& e) {
+    trace("Save dialog:", e.what());
+    _child.reset();
+  }
+  _choosing = _child != nullptr;
+  return _choosing;
+}
+
+void SaveDialog::failWith(const std::string& why) {
+  _state = State::Failed;
+  _error = why;
+  trace("Could not save the picture:", _error);
+}
+
+void SaveDialog::openFileDialog() {
+  if (!_offers.empty()) {
+    const SaveOffer& offer = _offers[_chosen];
+    _fileName = offer.fileName;
+    try {
+      _bytes = offer.bytes ? offer.bytes() : std::vector<uint8_t>{};
+    } catch (const std::exception& e) {
+      return failWith(e.what());
+    }
+  }
   const std::string start = picturesFolder() + "/" + _fileName;
   try {
     if (std::string zenity = ChildProcess::findProgram("zenity"); !zenity.empty()) {
@@ -124,14 +180,27 @@ SaveDialog::State SaveDialog::poll() {
   const int code = _child->exitCode();
   std::string chosen = trimLine(_child->output());
   _child.reset();
+  if (_choosing) {
+    _choosing = false;
+    if (code != 0) {
+      if (code == 1) {
+        _state = State::Cancelled;
+      } else {
+        failWith("the list of pictures ended with status " + std::to_string(code));
+      }
+      return _state;
+    }
+    for (size_t i = 0; i < _offers.size(); ++i)
+      if (chosen == _offers[i].label || chosen == std::to_string(i)) _chosen = i;
+    openFileDialog();
+    return _state;
+  }
   if (code == 0 && !chosen.empty()) {
     finish(chosen, false);
   } else if (code == 0 || code == 1) {
     _state = State::Cancelled;  // both dialogs answer 1 to Cancel and to closing the window
   } else {
-    _state = State::Failed;
-    _error = "the save dialog ended with status " + std::to_string(code);
-    trace("Could not save the picture:", _error);
+    failWith("the save dialog ended with status " + std::to_string(code));
   }
   return _state;
 }

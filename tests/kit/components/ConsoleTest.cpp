@@ -243,6 +243,64 @@ TEST_F(ConsoleTest, SavedPictureIsStageSizedOnWhiteAtQuality100) {
   EXPECT_TRUE(near(px(700, 460), {255, 255, 255}));
 }
 
+TEST_F(ConsoleTest, ALargeSaveIsOfferedBesideTheStageSizedOneAndDrawnWhenChosen) {
+  struct Case {
+    const char* name;
+    const char* answer;  // the list's answer
+    int width, height;
+    const char* file;
+  } cases[] = {
+      {"large", "2160 \u00d7 1440 (large)", 2160, 1440, "my-look-large.jpg"},
+      {"stage-sized", "720 \u00d7 480", 720, 480, "my-look.jpg"},
+      {"an answer of neither", "something else", 720, 480, "my-look.jpg"},
+  };
+  for (const auto& c : cases) {
+    const fs::path saved = _home / "saved.jpg";
+    fs::remove(saved);
+    // The double answers the list with the case's line and the file dialog with a path.
+    fs::path script = _home / "bin" / "zenity";
+    std::ofstream(script) << "#!/bin/sh\nif [ \"$1\" = --list ]; then printf '%s\\n' \"$@\" > '"
+                          << (_home / "list-args").string() << "'; printf '%s\\n' '" << c.answer
+                          << "'; else printf '%s\\n' \"$@\" > '" << (_home / "args").string() << "'; echo '"
+                          << saved.string() << "'; fi\n";
+    fs::permissions(script, fs::perms::owner_all);
+    env.set("PATH", (_home / "bin").string());
+    std::vector<std::string> calls;
+    auto console = setup({._buttons = "save",
+                          ._saveTarget = saveTarget(),
+                          ._saveName = "my-look",
+                          ._largeSaveScale = 3,
+                          ._onOutput = [&] { calls.push_back("output"); },
+                          ._onEndOutput = [&](rt::Event* e) { calls.push_back(e ? e->type : "none"); }});
+    press(*console, "save");
+    tickUntil([&] { return !console->saving(); });
+    EXPECT_EQ(calls, (std::vector<std::string>{"output", "complete"})) << c.name;
+    const auto list = readFile(_home / "list-args");
+    const std::string listText(list.begin(), list.end());
+    EXPECT_NE(listText.find("720 \u00d7 480\n"), std::string::npos) << c.name;
+    EXPECT_NE(listText.find("2160 \u00d7 1440 (large)\n"), std::string::npos) << c.name;
+    const auto args = readFile(_home / "args");
+    EXPECT_NE(std::string(args.begin(), args.end()).find(std::string("/") + c.file + "\n"), std::string::npos)
+        << c.name;
+    const auto jpeg = readFile(saved);
+    ASSERT_FALSE(jpeg.empty()) << c.name;
+    tjhandle tj = tjInitDecompress();
+    int w = 0, h = 0, sub = 0, space = 0;
+    ASSERT_EQ(tjDecompressHeader3(tj, jpeg.data(), jpeg.size(), &w, &h, &sub, &space), 0);
+    std::vector<unsigned char> rgb(size_t(w) * h * 3);
+    ASSERT_EQ(tjDecompress2(tj, jpeg.data(), jpeg.size(), rgb.data(), w, 0, h, TJPF_RGB, 0), 0);
+    tjDestroy(tj);
+    EXPECT_EQ(w, c.width) << c.name;
+    EXPECT_EQ(h, c.height) << c.name;
+    // Drawn from the tree at its scale: the red square's middle and the white beside it.
+    const int k = w / 720;
+    const unsigned char* red = &rgb[(size_t(35 * k) * w + 35 * k) * 3];
+    const unsigned char* white = &rgb[(size_t(35 * k) * w + 100 * k) * 3];
+    EXPECT_TRUE(red[0] > 250 && red[1] < 5 && red[2] < 5) << c.name;
+    EXPECT_TRUE(white[0] > 250 && white[1] > 250 && white[2] > 250) << c.name;
+  }
+}
+
 TEST_F(ConsoleTest, SaveWithOnlyOneHookCallsNeither) {
   int outputs = 0;
   auto console = setup({._buttons = "save", ._saveTarget = saveTarget(), ._onOutput = [&] { ++outputs; }});
