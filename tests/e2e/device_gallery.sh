@@ -76,8 +76,9 @@ PY
 press 1 "More games" "More games" "Save picture" >"$WORK/desk.jsonl"
 run --replay "$WORK/desk.jsonl" --ticks 20 --dump-tree "$WORK/desk.json" || fail "the page failed on the desktop"
 for _ in $(seq 1 100); do [[ $(wc -l <"$WORK/xdg-open.args" 2>/dev/null) -ge 2 ]] && break; sleep 0.05; done
-expected=$'https://play.google.com/store/apps/developer?id=Snip%20and%20Style\nhttps://itunes.apple.com/us/app/id000000003'
-[[ $(cat "$WORK/xdg-open.args" 2>/dev/null) == "$expected" ]] || fail "xdg-open was given: $(cat "$WORK/xdg-open.args")"
+# Each page opens in a browser process of its own, so they may write in either order.
+expected=$'https://itunes.apple.com/us/app/id000000003\nhttps://play.google.com/store/apps/developer?id=Snip%20and%20Style'
+[[ $(sort "$WORK/xdg-open.args" 2>/dev/null) == "$expected" ]] || fail "xdg-open was given: $(cat "$WORK/xdg-open.args")"
 grep -q "save image not supported on computer." "$WORK/app.log" || fail "the desktop did not say it cannot save"
 [[ $(device "$WORK/desk.json" cameraRoll) == '[]' ]] || fail "the desktop saved a picture"
 echo "device_gallery: OK"

@@ -6,15 +6,49 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
+#include "runtime/display/Runtime.h"
+
 extern char** environ;
 
 namespace rt {
+
+// A runtime service: the children started while it was current. It outlives none of them
+// unknowingly: either side going first unlinks the other.
+class ChildProcessList {
+ public:
+  ~ChildProcessList() {
+    for (ChildProcess* c : _live) c->_list = nullptr;
+  }
+  void add(ChildProcess* c) {
+    _live.push_back(c);
+    c->_list = this;
+  }
+  void remove(ChildProcess* c) { std::erase(_live, c); }
+  void settle(double secondsEach) {
+    // A copy: nothing here starts or ends children, but the list must not move under us.
+    for (ChildProcess* c : std::vector<ChildProcess*>(_live)) {
+      if (c->_settled) continue;
+      c->_settled = true;
+      c->waitFor(secondsEach);
+    }
+  }
+
+ private:
+  std::vector<ChildProcess*> _live;
+};
+
+void settleChildProcesses(double secondsEach) {
+  if (Runtime* runtime = Runtime::tryCurrent())
+    if (auto* list = runtime->findServiceOf<ChildProcessList>()) list->settle(secondsEach);
+}
 
 std::string ChildProcess::findProgram(const std::string& name) {
   const char* path = std::getenv("PATH");
@@ -57,9 +91,11 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
   }
   _out = fds[0];
   ::fcntl(_out, F_SETFL, ::fcntl(_out, F_GETFL) | O_NONBLOCK);
+  if (Runtime* runtime = Runtime::tryCurrent()) runtime->service<ChildProcessList>().add(this);
 }
 
 ChildProcess::~ChildProcess() {
+  if (_list) _list->remove(this);
   if (_pid > 0 && !_ended) {
     ::kill(_pid, SIGTERM);
     int status = 0;
@@ -102,6 +138,15 @@ bool ChildProcess::poll() {
 
 void ChildProcess::wait() {
   while (!poll()) ::usleep(10000);
+}
+
+bool ChildProcess::waitFor(double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!poll()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    ::usleep(1000);
+  }
+  return true;
 }
 
 }  // namespace rt

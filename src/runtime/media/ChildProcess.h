@@ -3,12 +3,17 @@
 // Does: starts a program from an argument list, never through a shell; standard input is
 // /dev/null, standard output is read through a pipe; polls for the end without blocking.
 // Does not: pass a terminal, read standard error (it goes where ours goes), time out.
+// The children of a runtime are listed in it, so that a headless run can let each one end
+// before its next tick (settleChildProcesses) and a replay sees a dialog's answer at the same
+// tick every time, as a window does when the answer comes within a frame.
 #include <sys/types.h>
 
 #include <string>
 #include <vector>
 
 namespace rt {
+
+class ChildProcessList;
 
 class ChildProcess {
  public:
@@ -27,18 +32,28 @@ class ChildProcess {
   bool poll();
   /// Waits until the program ends.
   void wait();
+  /// Waits at most `seconds` for the program to end; whether it has.
+  bool waitFor(double seconds);
   /// The exit status once ended; -1 when a signal ended it.
   int exitCode() const { return _exitCode; }
   /// Everything the program wrote to its standard output so far.
   const std::string& output() const { return _output; }
 
  private:
+  friend class ChildProcessList;
   void drain();
+  ChildProcessList* _list = nullptr;
+  bool _settled = false;  // waited for once by settleChildProcesses
   pid_t _pid = -1;
   int _out = -1;
   bool _ended = false;
   int _exitCode = -1;
   std::string _output;
 };
+
+/// Waits for each running child of the current runtime that was not waited for before, at
+/// most `secondsEach` each: a child still running then (a real dialog with a person at it) is
+/// left to be polled as usual and never waited for again.
+void settleChildProcesses(double secondsEach);
 
 }  // namespace rt

@@ -2,9 +2,9 @@
 //
 // Does: the stage of the window shell without a window or SDL: the random source seeded
 // before the scene is built, replayed input queued right before the tick it names, the
-// ticks run back to back (no clock), each after the HTTP requests in flight have ended,
-// then one full render to PNG at the asked size and the tree dump; an in-memory clipboard
-// for text fields.
+// ticks run back to back (no clock), each after the HTTP requests in flight and the dialog
+// programs running (for a bounded time) have ended, then one full render to PNG at the asked
+// size and the tree dump; an in-memory clipboard for text fields.
 //
 // Does not: draw between ticks or keep a frame buffer (only the last frame is rendered);
 // show a cursor; produce activation events other than those in the replay.
@@ -12,10 +12,17 @@
 
 #include "runtime/display/Random.h"
 #include "runtime/display/Stage.h"
+#include "runtime/media/ChildProcess.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/shell/ShellOutputs.h"
 
 namespace rt {
+
+namespace {
+// How long a headless run waits for a dialog program before its next tick: the tests' doubles
+// answer in milliseconds; a real dialog with nobody at it is left open after this.
+constexpr double CHILD_SETTLE_SECONDS = 2;
+}  // namespace
 
 HeadlessShell::HeadlessShell(ShellOptions options, Replay replay)
     : _options(std::move(options)), _replay(std::move(replay)) {}
@@ -45,6 +52,7 @@ int HeadlessShell::run(const SceneBuilder& build) {
     player.queueDue(*_stage);
     // Answers in flight arrive before the tick, so a replay gives the same dialogs every time.
     if (HttpClient* http = existingHttpClient()) http->waitAll();
+    settleChildProcesses(CHILD_SETTLE_SECONDS);
     _stage->tick();
   }
 
