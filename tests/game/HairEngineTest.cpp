@@ -18,24 +18,38 @@ std::vector<std::shared_ptr<HairObject>> hangingStrands(const HairEngine& e, dou
 }  // namespace
 
 TEST(HairEngine, PlayRoleDealsThePalettesInOrder) {
-  EngineWorld w;
-  auto& e = *w.engine;
-  EXPECT_EQ(e.hairsDataLength(), 98);
-  EXPECT_EQ(e.currentScene(), 1);
-  EXPECT_EQ(e.currentTool(), "none");
-  std::vector<std::string> tools, colours;
-  for (const auto& c : e.children())
-    if (auto p = std::dynamic_pointer_cast<PaletteClip>(c)) {
-      if (p->className() == "Tool") tools.push_back(p->_type);
-      if (p->className() == "ToolColor") colours.push_back(p->_color);
-    }
-  EXPECT_EQ(tools, e.tuning().HAIR_TOOLS);
-  ASSERT_LE(colours.size(), e.tuning().HAIR_COLORS.size());
-  for (size_t i = 0; i < colours.size(); ++i) EXPECT_EQ(colours[i], e.tuning().HAIR_COLORS[i]);
-  ASSERT_TRUE(e.toolCursor());
-  EXPECT_EQ(e.toolCursor()->currentLabel(), "none");
-  EXPECT_EQ(e.getChildByName("_undoBtn")->alpha(), 0.5);
-  EXPECT_EQ(w.root->_gameEngine.lock(), w.engine);
+  // Pug's palette is one colour longer than the 24 swatches: his own brown, last, gets none.
+  struct Case {
+    int client, strands;
+  };
+  for (Case c : {Case{1, 98}, Case{2, 84}}) {
+    EngineWorld w(c.client);
+    auto& e = *w.engine;
+    EXPECT_EQ(e.hairsDataLength(), c.strands);
+    EXPECT_EQ(e.currentScene(), 1);
+    EXPECT_EQ(e.currentTool(), "none");
+    std::vector<std::string> tools, colours;
+    for (const auto& kid : e.children())
+      if (auto p = std::dynamic_pointer_cast<PaletteClip>(kid)) {
+        if (p->className() == "Tool") tools.push_back(p->_type);
+        if (p->className() != "ToolColor") continue;
+        colours.push_back(p->_color);
+        // What the swatch shows: its colour part carries the dye as a tint.
+        auto inside = p->child<rt::DisplayObjectContainer>("_inside");
+        auto part = inside ? inside->getChildByName("_color") : nullptr;
+        ASSERT_TRUE(part);
+        const auto& ct = part->colorTransform();
+        EXPECT_EQ(ct.redOffset * 65536 + ct.greenOffset * 256 + ct.blueOffset, std::stoi(p->_color, nullptr, 16))
+            << c.client << " " << p->_color;
+      }
+    EXPECT_EQ(tools, e.tuning().HAIR_TOOLS);
+    const auto& palette = e.tuning().HAIR_COLORS;
+    EXPECT_EQ(colours, std::vector<std::string>(palette.begin(), palette.begin() + 24)) << c.client;
+    ASSERT_TRUE(e.toolCursor());
+    EXPECT_EQ(e.toolCursor()->currentLabel(), "none");
+    EXPECT_EQ(e.getChildByName("_undoBtn")->alpha(), 0.5);
+    EXPECT_EQ(w.root->_gameEngine.lock(), w.engine);
+  }
 }
 
 TEST(HairEngine, PressWithoutAToolShowsPickToolsOnceForTwoSeconds) {
