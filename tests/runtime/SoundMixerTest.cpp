@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -54,6 +55,56 @@ TEST_F(SoundMixer, LoopsAtAnOffsetKeepPlayingAndTakeVolumes) {
   auto late = music->play(10 * 60 * 1000, 0, 1);
   EXPECT_TRUE(late->playing());
   late->stop();
+}
+
+// Loading reads only the folder. A short sound is decoded when first asked for (its length,
+// a play) or by the idle decoding, each once; the music is never decoded whole for a play.
+TEST_F(SoundMixer, ShortSoundsAreDecodedOnFirstUseOrWhenIdleEachOnce) {
+  auto& lib = rt::sounds();
+  const size_t waiting = lib.undecoded();
+  ASSERT_EQ(waiting, lib.ids().size() - 1);  // all but the music
+  EXPECT_GT(lib.create("s_comb1")->lengthMs(), 50);
+  EXPECT_EQ(lib.undecoded(), waiting - 1);
+  auto ch = lib.create("s_scissors2")->play(0, 0, 0.5);
+  EXPECT_TRUE(ch->playing());
+  ch->stop();
+  EXPECT_EQ(lib.undecoded(), waiting - 2);
+  size_t decoded = 0;
+  while (lib.decodeNext()) ++decoded;
+  EXPECT_EQ(decoded, waiting - 2);
+  EXPECT_EQ(lib.undecoded(), 0u);
+  EXPECT_GT(lib.create("s_music")->lengthMs(), 25000);
+}
+
+// The music plays on the mixer's music stream with its volume under the global one; a
+// second one at once, or one repeating from an offset, takes a channel of its own.
+TEST_F(SoundMixer, TheMusicStreamsAndASecondAtOnceTakesAChannel) {
+  auto music = rt::sounds().create("s_music");
+  auto first = music->play(0, 99999, 0.5);
+  ASSERT_TRUE(Mix_PlayingMusic());
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  first->setVolume(0.25);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+  rt::Audio::setMasterVolume(0.5);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 8);
+  rt::Audio::setMasterVolume(1);
+  for (double offset : {0.0, 1500.0}) {
+    auto other = music->play(offset, 99999, 1);
+    EXPECT_TRUE(other->playing()) << offset;
+    EXPECT_TRUE(first->playing()) << offset;
+    other->setVolume(0.1);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4) << offset;
+    other->stop();
+    EXPECT_TRUE(Mix_PlayingMusic()) << offset;
+  }
+  first->stop();
+  EXPECT_FALSE(first->playing());
+  EXPECT_FALSE(Mix_PlayingMusic());
+  // Stopped, the stream is free for the next one, which may start at an offset.
+  auto next = music->play(1500, 0, 1);
+  EXPECT_TRUE(next->playing());
+  EXPECT_TRUE(Mix_PlayingMusic());
+  next->stop();
 }
 
 TEST_F(SoundMixer, UnknownIdNamesItself) {

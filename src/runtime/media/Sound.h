@@ -2,6 +2,9 @@
 // Sounds addressed by name, played on channels with volume, start position and repeat
 // count. With an audio device the channels are SDL_mixer's; without one (headless, tests)
 // they are silent channels that keep the same state, so the game behaves the same.
+// Nothing is decoded when the library loads: a short sound is decoded on first use or by
+// decodeNext() while the game waits for its next tick, and a long one (the music) plays
+// streamed from its file, so it starts at once.
 #include <deque>
 #include <map>
 #include <memory>
@@ -32,7 +35,8 @@ class SoundChannel {
   std::string _id;
   double _volume = 1, _startMs = 0;
   int _repeats = 0;
-  int _mixChannel = -1;  // SDL_mixer channel, or -1 for a silent channel
+  int _mixChannel = -1;    // SDL_mixer channel, or -1 for a silent channel
+  bool _streamed = false;  // on SDL_mixer's one music stream instead of a channel
   bool _stopped = false;
   std::shared_ptr<SoundData> _data;  // keeps the samples alive while they play
   std::shared_ptr<void> _subChunk;   // the samples from the start position on
@@ -45,7 +49,8 @@ class Sound {
   /// Starts at `startMs`, plays 1 + `repeats` times (each repeat returns to startMs), at `volume`.
   std::shared_ptr<SoundChannel> play(double startMs = 0, int repeats = 0, double volume = 1);
   const std::string& id() const { return _id; }
-  /// Length in milliseconds, or 0 when unknown.
+  /// Length in milliseconds, or 0 when unknown (without an audio device, unless registered
+  /// with one). With a device a short sound not yet decoded is decoded here.
   double lengthMs() const;
 
  private:
@@ -57,15 +62,24 @@ class Sound {
 class SoundLibrary {
  public:
   /// Registers every sound file (*.ogg, *.wav) of `dir` under its file name without the
-  /// extension; the samples are decoded only when an audio device is open.
+  /// extension. Nothing is read but the folder: the samples are decoded later, and only
+  /// while an audio device is open.
   void loadDir(const std::string& dir);
+  /// Decodes one short sound that is still waiting (while a device is open); false when
+  /// there is none left or no device. Lets idle time between ticks spare first uses the wait.
+  bool decodeNext();
+  /// How many short sounds of the library are not decoded yet.
+  size_t undecoded() const;
   /// Registers a sound without samples (tests, and ids whose file could not be read).
   void registerSilent(const std::string& id, double lengthMs = 0);
   bool has(const std::string& id) const { return _sounds.count(id) > 0; }
   /// A new instance of `id`; throws std::invalid_argument naming the id when unknown.
   std::shared_ptr<Sound> create(const std::string& id) const;
   std::vector<std::string> ids() const;
-  void clear() { _sounds.clear(); }
+  void clear() {
+    _sounds.clear();
+    _toDecode.clear();
+  }
   /// Channels started since the last clear (tests inspect them).
   const std::vector<std::weak_ptr<SoundChannel>>& startedChannels() const { return _started; }
   /// The ids of the latest sounds started since the last clear, newest last (effects end
@@ -81,6 +95,7 @@ class SoundLibrary {
  private:
   friend class Sound;
   std::map<std::string, std::shared_ptr<SoundData>> _sounds;
+  std::vector<std::weak_ptr<SoundData>> _toDecode;  // what decodeNext has not reached, last first
   std::vector<std::weak_ptr<SoundChannel>> _started;
   std::deque<std::string> _startedIds;
   // Ids already reported as finding no free channel: a tool that plays a sound for every

@@ -12,7 +12,8 @@
 // SDL's text input; the hand cursor over button-mode objects; focus loss and minimising
 // as deactivate, their return as activate; SDL's clipboard for text fields; recording
 // the input in the replay format, and feeding a replay in as the headless shell does;
-// the audio device for the sound channels (silent channels when there is none).
+// the audio device for the sound channels (silent channels when there is none), and the
+// sounds not played yet decoded in the idle time between ticks.
 //
 // Does not: other mouse buttons or the wheel; multi-touch gestures; IME composition
 // (only committed text arrives); catching up missed ticks after a long stall (the clock
@@ -48,6 +49,9 @@ namespace {
 
 // After a stall longer than this many ticks the clock restarts instead of catching up.
 constexpr double MAX_LATE_TICKS = 5;
+// Idle time before the next tick that is worth decoding a sound in: the longest effect
+// decodes in ~6 ms here.
+constexpr int IDLE_DECODE_MS = 12;
 
 /// The key code of a key that acts on its own (not by the character it types), or 0.
 int controlKeyCode(SDL_Keycode sym) {
@@ -591,6 +595,9 @@ int WindowShell::run(const SceneBuilder& build) {
     }
     SDL_Event e;
     int wait = toInt(std::ceil(next - now));
+    // The sounds not used yet are decoded while the game waits, one at a time, so that
+    // nothing waits for them at the start or when they are first played.
+    if (wait > IDLE_DECODE_MS && sounds().decodeNext()) continue;
     if (SDL_WaitEventTimeout(&e, std::max(wait, 1))) {
       handle(e);
       while (!_quit && SDL_PollEvent(&e)) handle(e);
