@@ -190,6 +190,10 @@ void strokeFrames(benchmark::State& state, At tool, bool comb) {
   times.report(state, floor);
   state.counters["first_stroke_max_ms"] = first.at(1.0);
   state.counters["redrawn_share"] = area / (static_cast<double>(w) * h) / static_cast<double>(times.ms.size());
+  // The pictures kept at the end beside what they may hold: a budget too small for the size
+  // shows as pictures held up to the limit.
+  state.counters["pictures_MB"] = static_cast<double>(renderer.pictureBudget().bytes()) / (1 << 20);
+  state.counters["picture_limit_MB"] = static_cast<double>(renderer.pictureBudget().limit()) / (1 << 20);
   cairo_surface_destroy(target);
 }
 

@@ -169,6 +169,9 @@ BENCHMARK(BM_PlayStrokeFrame)
     ->Args({1920, 1080, 0, 0})
     ->Args({1920, 1080, 1, 1})
     ->Args({1920, 1080, 0, 1})
+    // The comb on larger screens: no slower per pixel than at 1920 × 1080.
+    ->Args({2560, 1440, 1, 1})
+    ->Args({3840, 2160, 1, 1})
     // Whole strokes: frames differ along a stroke (pictures are made a few frames after the
     // hair changed), so every run takes the same frames.
     ->Iterations(24 * 20)

@@ -61,6 +61,29 @@ bool PictureBudget::makeRoom(size_t bytes, uint64_t before) {
   return _bytes + bytes <= _limit;
 }
 
+size_t PictureBudget::limitFor(double pixels) {
+  return std::max(AUTO_PICTURE_LIMIT,
+                  static_cast<size_t>(static_cast<double>(AUTO_PICTURE_LIMIT) * pixels / AUTO_PICTURE_PIXELS));
+}
+
+void PictureBudget::setDevice(const void* renderer, int width, int height) {
+  _devices[renderer] = std::max(0.0, double(width)) * std::max(0.0, double(height));
+  followDevices();
+}
+
+void PictureBudget::forgetDevice(const void* renderer) {
+  _devices.erase(renderer);
+  followDevices();
+}
+
+void PictureBudget::followDevices() {
+  if (_fixed) return;
+  double largest = 0;
+  for (const auto& [renderer, pixels] : _devices) largest = std::max(largest, pixels);
+  _limit = limitFor(largest);
+  makeRoom(0, _frames + 1);
+}
+
 RenderCaches::~RenderCaches() {
   for (auto& [o, entry] : _entries) o->removeObserver(this);
 }

@@ -135,12 +135,20 @@ class AutoPicture {
 
 /// The memory all automatic pictures of the renderers that share it may hold, and the frame
 /// count they are shared out by (least recently shown go first). Outlives nothing it counts:
-/// pictures still held when it goes are freed.
+/// pictures still held when it goes are freed. Unless made with a fixed limit, the limit
+/// follows the largest device of the renderers drawing with it: a screen of more pixels needs
+/// pictures of more pixels for the same things.
 class PictureBudget {
  public:
-  /// The most memory all automatic pictures together may hold, in bytes.
+  /// The most memory all automatic pictures together may hold for devices of up to
+  /// AUTO_PICTURE_PIXELS; a larger device gets more in proportion to its pixels.
   static constexpr size_t AUTO_PICTURE_LIMIT = size_t{32} << 20;
-  explicit PictureBudget(size_t limit = AUTO_PICTURE_LIMIT) : _limit(limit) {}
+  static constexpr double AUTO_PICTURE_PIXELS = 1920.0 * 1080.0;
+  /// The limit for a device of `pixels` pixels.
+  static size_t limitFor(double pixels);
+  PictureBudget() = default;
+  /// A budget of a fixed limit, whatever the devices.
+  explicit PictureBudget(size_t limit) : _limit(limit), _fixed(true) {}
   PictureBudget(const PictureBudget&) = delete;
   PictureBudget& operator=(const PictureBudget&) = delete;
   ~PictureBudget();
@@ -152,13 +160,20 @@ class PictureBudget {
   /// Frees the pictures least recently shown, not shown since frame `before`, until `bytes`
   /// more fit. False when they cannot be made to fit.
   bool makeRoom(size_t bytes, uint64_t before);
+  /// The device `renderer` draws for is `width` × `height` pixels (until forgotten). Pictures
+  /// over a limit that falls go at once, least recently shown first.
+  void setDevice(const void* renderer, int width, int height);
+  void forgetDevice(const void* renderer);
 
  private:
   friend class AutoPicture;
-  size_t _limit;
+  void followDevices();
+  size_t _limit = AUTO_PICTURE_LIMIT;
+  bool _fixed = false;
   size_t _bytes = 0;
   uint64_t _frames = 0;
   std::unordered_set<AutoPicture*> _holders;
+  std::unordered_map<const void*, double> _devices;  // pixels of each renderer's device
 };
 
 /// Everything the renderer keeps for one object.

@@ -267,9 +267,11 @@ StageRenderer::StageRenderer(Stage& stage, PictureBudget& pictures)
       _w(stage.stageWidth()),
       _h(stage.stageHeight()),
       _pictures(&pictures),
-      _threads(defaultRenderThreads()) {}
+      _threads(defaultRenderThreads()) {
+  _pictures->setDevice(this, _w, _h);
+}
 
-StageRenderer::~StageRenderer() = default;
+StageRenderer::~StageRenderer() { _pictures->forgetDevice(this); }
 
 void StageRenderer::setThreads(int threads) {
   _threads = std::max(1, threads);
@@ -281,6 +283,7 @@ void StageRenderer::setDeviceSize(int width, int height) {
   _w = width;
   _h = height;
   _needFull = true;
+  _pictures->setDevice(this, _w, _h);
 }
 
 Matrix StageRenderer::stageToDevice() const { return stageScale(_stage, _w, _h); }

@@ -264,6 +264,78 @@ TEST(AutoPicture, AllPicturesStayWithinTheMemoryLimitShowingTheRecentOnes) {
   EXPECT_LT(kept, cards.size());
 }
 
+// The limit grows with the pixels of the largest device the renderers sharing the budget
+// draw for, never below the 1080p one, and falls back when that renderer goes; a budget of a
+// fixed limit keeps it.
+TEST(AutoPicture, TheBudgetFollowsTheLargestDeviceDrawnFor) {
+  const size_t base = PictureBudget::AUTO_PICTURE_LIMIT;
+  struct Case {
+    int w, h;
+    size_t limit;
+  };
+  auto stage = Stage::create();
+  for (const Case& c :
+       {Case{1080, 720, base}, Case{1920, 1080, base}, Case{2560, 1440, base * 16 / 9}, Case{3840, 2160, base * 4}}) {
+    PictureBudget budget;
+    StageRenderer r(*stage, budget);
+    r.setDeviceSize(c.w, c.h);
+    EXPECT_EQ(budget.limit(), c.limit) << c.w << "x" << c.h;
+  }
+  PictureBudget shared;
+  StageRenderer window(*stage, shared);
+  window.setDeviceSize(1920, 1080);
+  {
+    StageRenderer large(*stage, shared);
+    large.setDeviceSize(3840, 2160);
+    window.setDeviceSize(1080, 720);
+    EXPECT_EQ(shared.limit(), base * 4);
+  }
+  EXPECT_EQ(shared.limit(), base);
+  PictureBudget fixed(size_t{1} << 20);
+  StageRenderer r(*stage, fixed);
+  r.setDeviceSize(3840, 2160);
+  EXPECT_EQ(fixed.limit(), size_t{1} << 20);
+}
+
+// A 4K window keeps pictures of two static layers that each cover the screen, one under and
+// one over a moving pointer (66 MB together, twice the 1080p budget), made by a whole redraw
+// (an expose) once they have stood still, and lets go of what no longer fits when it shrinks.
+TEST(AutoPicture, AFourKWindowKeepsPicturesOfTwoWholeScreenLayers) {
+  auto stage = Stage::create();
+  auto layer = [&](uint32_t rgb, double alpha) {
+    auto s = Sprite::create();
+    for (int i = 0; i < 24; ++i)
+      s->addChild(blob(40 + (i % 6) * 128, 40 + (i / 6) * 120, 90, rgb + i * 0x020304, alpha));
+    return s;
+  };
+  auto under = layer(0x406080, 1), over = layer(0x804020, 0.3);
+  auto pointer = blob(0, 0, 12, 0xFF4080);
+  auto holder = Sprite::create();
+  holder->addChild(under);
+  holder->addChild(pointer);
+  holder->addChild(over);
+  stage->addChild(holder);
+  StageRenderer renderer(*stage);
+  renderer.setDeviceSize(3840, 2160);
+  Surface target(3840, 2160);
+  renderer.render(target);
+  for (int frame = 0; frame < 6; ++frame) {
+    pointer->setPosition(80 + frame * 50, 100 + (frame % 5) * 60);
+    stage->tick();
+    renderer.render(target);
+  }
+  renderer.renderAll(target);
+  size_t held = 0;
+  for (const auto& l : {under, over}) {
+    const ObjectCache* c = renderer.caches().find(*l);
+    ASSERT_TRUE(c && c->autoPicture.picture());
+    held += c->autoPicture.bytes();
+  }
+  EXPECT_GT(held, PictureBudget::AUTO_PICTURE_LIMIT);
+  renderer.setDeviceSize(1920, 1080);
+  EXPECT_LE(renderer.pictureBudget().bytes(), PictureBudget::AUTO_PICTURE_LIMIT);
+}
+
 TEST(AutoPicture, SwitchedOffNothingIsKept) {
   World w;
   w.renderer.setAutoPictures(false);
