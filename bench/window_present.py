@@ -7,7 +7,9 @@ is counted). The game writes its timings to the file named by SNIP_FRAME_LOG.
     bench/window_present.py build/snip-and-style [--size 1920x1080] [--runs 3] [--cpu 3]
 
 SDL_RENDER_DRIVER and SDL_AUDIODRIVER pass through (the audio driver is "dummy" unless set,
-so the sounds are decoded as with a real device)."""
+so the sounds are decoded as with a real device). --shim SO times a build without a frame log
+of its own from outside, through bench/window_frames_shim.c preloaded into it (its frames have
+no separate draw time); --json prints the figures as one JSON object instead."""
 import argparse
 import json
 import os
@@ -56,7 +58,12 @@ def stroke_ticks(session):
 
 
 def run_game(args, display, ticks, log, replay=None):
-    env = dict(os.environ, DISPLAY=display, SNIP_FRAME_LOG=log)
+    env = dict(os.environ, DISPLAY=display)
+    if args.shim:
+        env.update(LD_PRELOAD=args.shim, SNIP_SHIM_LOG=log)
+        env.pop("SNIP_FRAME_LOG", None)
+    else:
+        env["SNIP_FRAME_LOG"] = log
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     cmd = ([] if args.cpu is None else ["taskset", "-c", str(args.cpu)]) + [args.bin, "--seed", "11", "--ticks",
                                                                            str(ticks), "--size", args.size]
@@ -96,8 +103,12 @@ def main():
     parser.add_argument("--startup-runs", type=int, default=5)
     parser.add_argument("--cpu", type=int, help="pin the game to this core")
     parser.add_argument("--session", default=os.path.join(HERE, "sessions", "comb_stroke.jsonl"))
+    parser.add_argument("--shim", help="time the game from outside through this preloaded library")
+    parser.add_argument("--json", action="store_true", help="print the figures as one JSON object")
     args = parser.parse_args()
     args.bin = os.path.abspath(args.bin)
+    if args.shim:
+        args.shim = os.path.abspath(args.shim)
     width, height = (int(v) for v in args.size.split("x"))
     work = tempfile.mkdtemp(prefix="window_present.")
     server, display = start_xvfb(width, height, work)
@@ -119,6 +130,13 @@ def main():
         total = [f["tick_ms"] + f["render_ms"] + f["present_ms"] for f in stroke]
         present = [f["present_ms"] for f in stroke]
         over = sum(1 for t in total if t > BUDGET_MS)
+        if args.json:
+            print(json.dumps(dict(
+                notes=notes, startup_min_ms=min(starts), startup_median_ms=statistics.median(starts),
+                frames=len(stroke), present_median_ms=statistics.median(present), frame_median_ms=statistics.median(total),
+                frame_p90_ms=pct(total, 90), frame_max_ms=max(total), over_33ms_share=over / len(stroke),
+                redrawn_median_px=statistics.median(f["pixels"] for f in stroke), peak_mb=max(peaks) / 1024)))
+            return
         print(f"window {args.size}, {' / '.join(notes) or 'no present path noted'}")
         print(f"start-up to the first frame shown: min {min(starts):.0f} ms, median {statistics.median(starts):.0f} ms"
               f" ({args.startup_runs} runs)")
