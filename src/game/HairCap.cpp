@@ -47,6 +47,17 @@ uint32_t tintedFill(const rt::MovieClip& base) {
          channel(rgb & 0xFF, ct.blueMultiplier, ct.blueOffset);
 }
 
+/// The directions of the bins, worked out once (the chords below look at each bin some
+/// thirty times an update).
+const std::vector<Point>& binDirections() {
+  static const std::vector<Point> table = [] {
+    std::vector<Point> t(BINS);
+    for (int i = 0; i < BINS; ++i) t[static_cast<size_t>(i)] = direction(i);
+    return t;
+  }();
+  return table;
+}
+
 /// The drawn outline of a base picture, flattened, in its parent's space.
 std::vector<Point> outlinePoints(const rt::MovieClip& base) {
   std::vector<Point> out;
@@ -64,32 +75,72 @@ std::vector<Point> outlinePoints(const rt::MovieClip& base) {
 
 }  // namespace
 
+const std::vector<HairCap::BinReach>& HairCap::reachOf(const std::shared_ptr<rt::MovieClip>& base) {
+  std::vector<rt::Matrix> placed{base->matrix()};
+  std::vector<const void*> parts;
+  for (const auto& child : base->children()) {
+    placed.push_back(child->matrix());
+    parts.push_back(child.get());
+    parts.push_back(child->graphicsIfAny());
+  }
+  Outline& o = _outlines[base.get()];
+  if (o._base.lock() == base && o._placed == placed && o._parts == parts) return o._reach;
+  o = {base, std::move(placed), std::move(parts), {}};
+  // The first point that reaches farthest in each bin, as a walk over the points in order
+  // keeps it.
+  std::vector<int> at(BINS, -1);
+  for (const Point& p : outlinePoints(*base)) {
+    int b = binOf(std::atan2(p.y, p.x));
+    double r = std::hypot(p.x, p.y);
+    int& i = at[static_cast<size_t>(b)];
+    if (i < 0) {
+      i = static_cast<int>(o._reach.size());
+      o._reach.push_back({b, r, p});
+    } else if (r > o._reach[static_cast<size_t>(i)]._r) {
+      o._reach[static_cast<size_t>(i)] = {b, r, p};
+    }
+  }
+  return o._reach;
+}
+
 void HairCap::update(rt::Graphics& g, const std::vector<std::shared_ptr<rt::MovieClip>>& bases) {
   std::vector<Drawn> now;
   for (const auto& b : bases) now.push_back({b.get(), b->visible(), tintedFill(*b)});
   if (now == _drawn) return;
   _drawn = std::move(now);
-  g.clear();
-  // How far out the shown bases reach in each direction, and whose point that is.
+  // How far out the shown bases reach in each direction, and whose point that is (a base that
+  // reaches only as far as one before it leaves it the bin).
   std::vector<double> reach(BINS, 0);
   std::vector<int> owner(BINS, -1);
   std::vector<Point> farthest(BINS);
   for (size_t i = 0; i < bases.size(); ++i) {
     if (!_drawn[i]._visible) continue;
-    for (const Point& p : outlinePoints(*bases[i])) {
-      int b = binOf(std::atan2(p.y, p.x));
-      double r = std::hypot(p.x, p.y);
-      if (r > reach[b]) {
-        reach[b] = r;
+    for (const BinReach& e : reachOf(bases[i])) {
+      const auto b = static_cast<size_t>(e._bin);
+      if (e._r > reach[b]) {
+        reach[b] = e._r;
         owner[b] = static_cast<int>(i);
-        farthest[b] = p;
+        farthest[b] = e._point;
       }
     }
   }
+  // The same reach from the same bases in the same colours draws the same cap: the strands'
+  // depth order, and with it the order of the bases, changes on most ticks of a stroke.
+  std::vector<Drawn> owners(BINS);
+  for (size_t b = 0; b < BINS; ++b)
+    if (owner[b] >= 0) owners[b] = _drawn[static_cast<size_t>(owner[b])];
+  if (reach == _reach && farthest == _farthest && owners == _owners) return;
+  _reach = reach;
+  _farthest = farthest;
+  _owners = std::move(owners);
+  // Bases gone from the list are forgotten with their reach.
+  std::erase_if(_outlines, [](const auto& entry) { return entry.second._base.expired(); });
+  g.clear();
   // Chords from each farthest point to the next ones within a bridge: the notches between
   // back ends fill in, and the flanks run straight from one base to the next.
   std::vector<double> bridged = reach;
   std::vector<int> bridgedOwner = owner;
+  const std::vector<Point>& directions = binDirections();
   for (int i = 0; i < BINS; ++i) {
     if (owner[i] < 0) continue;
     for (int k = 2; k <= BRIDGE; ++k) {
@@ -98,7 +149,7 @@ void HairCap::update(rt::Graphics& g, const std::vector<std::shared_ptr<rt::Movi
       Point chord{farthest[j].x - farthest[i].x, farthest[j].y - farthest[i].y};
       for (int m = 1; m < k; ++m) {
         int q = (i + m) % BINS;
-        double den = cross(direction(q), chord);
+        double den = cross(directions[static_cast<size_t>(q)], chord);
         if (std::abs(den) < 1e-9) continue;
         double r = cross(farthest[i], chord) / den;
         if (r > bridged[q]) {

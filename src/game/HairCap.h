@@ -9,6 +9,7 @@
 // hidden.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/display/Graphics.h"
@@ -28,5 +29,26 @@ class HairCap {
     uint32_t _rgb = 0;
     friend bool operator==(const Drawn&, const Drawn&) = default;
   };
+  /// A base's farthest outline point in one direction round the centre.
+  struct BinReach {
+    int _bin = 0;
+    double _r = 0;
+    rt::Point _point;
+  };
+  /// A base's reach, kept while the base and its parts stand where they stood: the bases never
+  /// move, and flattening their outlines again on every stroke's tick was most of its cost.
+  struct Outline {
+    std::weak_ptr<rt::MovieClip> _base;
+    std::vector<rt::Matrix> _placed;  // the base's matrix, then each part's
+    std::vector<const void*> _parts;  // each part and its graphics
+    std::vector<BinReach> _reach;
+  };
+  const std::vector<BinReach>& reachOf(const std::shared_ptr<rt::MovieClip>& base);
+
   std::vector<Drawn> _drawn;
+  std::unordered_map<const rt::MovieClip*, Outline> _outlines;
+  // What the cap was last drawn from: the reach in each direction, its point and its base.
+  std::vector<double> _reach;
+  std::vector<rt::Point> _farthest;
+  std::vector<Drawn> _owners;
 };

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "EngineFixture.h"
+#include "game/HairCap.h"
+#include "game/HairEngine.h"
+#include "game/HairEngineTestAccess.h"
+#include "kit/utils/ImageUtils.h"
+
+namespace {
+
+/// The bases of a client's strands as the engine lays them out.
+std::vector<std::shared_ptr<rt::MovieClip>> clientBases(int clientId) {
+  testgame::loadGameArt();
+  auto engine = std::make_shared<HairEngine>();
+  auto clients = rt::MovieClip::create();
+  clients->setName("_clients");
+  for (const char* layer : {"_hairRootsContainer", "_hairBaseContainer", "_hairsContainer"}) {
+    auto c = rt::Sprite::create();
+    c->setName(layer);
+    clients->addChild(c);
+  }
+  engine->addChild(clients);
+  HairEngineTestAccess inside(*engine);
+  inside.clientId() = clientId;
+  inside.t() = std::make_unique<TuningData>(clientId);
+  inside.currentToolColor() = engine->tuning().INITIAL_HAIR_COLOR;
+  engine->initHairs();
+  std::vector<std::shared_ptr<rt::MovieClip>> bases;
+  for (const auto& h : engine->hairsData()) bases.push_back(h->_hairBaseClip);
+  return bases;
+}
+
+}  // namespace
+
+// The cap is drawn again only when what it is drawn from changes: a stroke reorders the
+// strands by depth on most ticks without moving a base, and redrawing it then costs a tick
+// many times over and dirties the crown.
+TEST(HairCap, RedrawnWhenABaseGoesOrChangesDyeNotWhenTheBasesAreReordered) {
+  for (int client : {1, 2}) {
+    auto bases = clientBases(client);
+    HairCap cap;
+    rt::Graphics g;
+    cap.update(g, bases);
+    ASSERT_FALSE(g.empty()) << client;
+    uint64_t drawn = g.version();
+    std::reverse(bases.begin(), bases.end());
+    cap.update(g, bases);
+    EXPECT_EQ(g.version(), drawn) << client;
+
+    // every base goes in turn until one of them changes the cap
+    bool changed = false;
+    for (size_t i = 0; i < bases.size() && !changed; ++i) {
+      bases[i]->setVisible(false);
+      cap.update(g, bases);
+      changed = g.version() != drawn;
+    }
+    EXPECT_TRUE(changed) << client;
+
+    drawn = g.version();
+    for (const auto& b : bases) ImageUtils::addColorTransform(b, "3366ff", 0);
+    cap.update(g, bases);
+    EXPECT_NE(g.version(), drawn) << client;
+  }
+}
