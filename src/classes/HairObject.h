@@ -40,10 +40,11 @@ class HairObject {
   std::shared_ptr<rt::MovieClip> _hairRootClip;
   std::shared_ptr<rt::MovieClip> _hairBaseClip;
 
-  /// Tints the three clips with `_color` (the dye adds to the artwork's channels).
+  /// Tints the three clips with `_color`, as `tintStrand` does.
   void updateClipColor();
   /// Tints one strand picture (a strand, its root or base, a cutting) with the dye `colour`
-  /// ("RRGGBB"): the dye adds to the artwork's channels, less a shade for the palest dyes.
+  /// ("RRGGBB"): the dye adds to the artwork's greys, which are laid stronger so that a lock's
+  /// outline, body and highlight show on any dye, and a shade lower but on the darkest.
   static void tintStrand(const std::shared_ptr<rt::DisplayObject>& clip, const std::string& colour);
   /// Draws a new `_variation` from the variations list.
   void randomVariation();

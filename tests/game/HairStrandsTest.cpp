@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -10,6 +12,21 @@
 #include "runtime/display/Random.h"
 
 namespace {
+
+int dye(const std::string& colour, int channel) { return std::stoi(colour.substr(2 * channel, 2), nullptr, 16); }
+
+rt::ColorTransform tinted(const std::string& colour) {
+  auto clip = rt::Sprite::create();
+  HairObject::tintStrand(clip, colour);
+  return clip->colorTransform();
+}
+
+/// The luma a grey of the artwork comes out in through a tint.
+double luma(const rt::ColorTransform& ct, double grey) {
+  auto c = [&](double mul, double offset) { return std::clamp(std::round(grey * mul + offset), 0.0, 255.0); };
+  return 0.3 * c(ct.redMultiplier, ct.redOffset) + 0.59 * c(ct.greenMultiplier, ct.greenOffset) +
+         0.11 * c(ct.blueMultiplier, ct.blueOffset);
+}
 
 std::shared_ptr<HairEngine> makeEngine(int clientId, std::vector<HairStyleRow> rows = {}) {
   testgame::loadGameArt();
@@ -55,32 +72,44 @@ TEST(HairStrands, SophiesStartingHairHasHerDyesAndIsStackedByDepth) {
     // The first drawing pass applies every length to the unscaled width of the picture.
     double unscaled = h->_clip->getBounds(h->_clip.get()).width;
     EXPECT_NEAR(h->_clip->scaleX() * unscaled, h->_length, 1e-6);
-    // every channel the dye's, less the one shade of a pale dye (her blonde and yellow, barely)
+    // the strand, its root and its base in one tint, the dye's, the same on all three channels
     const rt::ColorTransform& ct = h->_clip->colorTransform();
-    double shade = std::stoi(h->_color.substr(0, 2), nullptr, 16) - ct.redOffset;
-    EXPECT_EQ(std::stoi(h->_color.substr(2, 2), nullptr, 16) - ct.greenOffset, shade);
-    EXPECT_EQ(std::stoi(h->_color.substr(4, 2), nullptr, 16) - ct.blueOffset, shade);
-    EXPECT_TRUE(shade >= 0 && shade <= 4) << h->_color;
+    EXPECT_EQ(ct, tinted(h->_color));
+    EXPECT_EQ(h->_hairRootClip->colorTransform(), ct);
+    EXPECT_EQ(h->_hairBaseClip->colorTransform(), ct);
+    EXPECT_EQ(ct.redMultiplier, ct.blueMultiplier);
+    EXPECT_EQ(dye(h->_color, 0) - ct.redOffset, dye(h->_color, 2) - ct.blueOffset) << h->_color;
   }
 }
 
-TEST(HairStrands, PaleDyesAreLaidAShadeLowerSoTheOutlineIsDarkerThanTheDye) {
-  struct Case {
-    const char* dye;
-    double shade;
-  } cases[] = {{"000000", 0}, {"de60d6", 0},  {"bbbbbb", 0}, {"A1FF97", 1},
-               {"FFD2FB", 8}, {"edeaea", 11}, {"ffffff", 12}};
-  for (const auto& c : cases) {
-    auto clip = rt::Sprite::create();
-    HairObject::tintStrand(clip, c.dye);
-    const rt::ColorTransform& ct = clip->colorTransform();
-    EXPECT_EQ(ct.redOffset, std::stoi(std::string(c.dye).substr(0, 2), nullptr, 16) - c.shade) << c.dye;
-    EXPECT_EQ(ct.blueOffset, std::stoi(std::string(c.dye).substr(4, 2), nullptr, 16) - c.shade) << c.dye;
-    EXPECT_EQ(ct.redMultiplier, 1) << c.dye;
-    // a colour that is none leaves the tint as it was
-    HairObject::tintStrand(clip, "pink");
-    EXPECT_EQ(clip->colorTransform(), ct) << c.dye;
+TEST(HairStrands, EveryDyeOfThePalettesShowsALocksOutlineBodyAndHighlight) {
+  // The artwork's greys: the outline, the lit body, the soft highlight.
+  constexpr double RIM = 0, BODY = 0x0B, SOFT = 0x17;
+  std::set<std::string> dyes;
+  for (int client : {1, 2})
+    for (const auto& d : TuningData(client).HAIR_COLORS) dyes.insert(d);
+  ASSERT_GE(dyes.size(), 30u);
+  for (const auto& d : dyes) {
+    rt::ColorTransform ct = tinted(d);
+    EXPECT_EQ(ct.redMultiplier, ct.greenMultiplier) << d;
+    double rim = luma(ct, RIM), body = luma(ct, BODY), soft = luma(ct, SOFT);
+    double own = 0.3 * dye(d, 0) + 0.59 * dye(d, 1) + 0.11 * dye(d, 2);
+    // each step visible on the head at 1080p, on black and navy as on white and yellow
+    EXPECT_GE(body - rim, 14) << d;
+    // (on white the body is about white already: the lock shows by its outline)
+    EXPECT_GE(soft - body, std::min(11.0, 254.5 - body)) << d;
+    // the hair still looks its dye: the outline is never lighter than it, the body close
+    EXPECT_LE(rim, own + 0.5) << d;
+    EXPECT_NEAR(body, own, 35) << d;
   }
+  // black is the outline itself, as in the artwork
+  EXPECT_EQ(luma(tinted("000000"), RIM), 0);
+  // a colour that is none leaves the tint as it was
+  auto clip = rt::Sprite::create();
+  HairObject::tintStrand(clip, "de60d6");
+  rt::ColorTransform ct = clip->colorTransform();
+  HairObject::tintStrand(clip, "pink");
+  EXPECT_EQ(clip->colorTransform(), ct);
 }
 
 TEST(HairStrands, TheCapUnderTheBasesTakesTheirDyesStaysInsideThemAndGoesWithThem) {
@@ -96,8 +125,11 @@ TEST(HairStrands, TheCapUnderTheBasesTakesTheirDyesStaysInsideThemAndGoesWithThe
                               : bases.united(h->_hairBaseClip->getBounds(layer.get()));
       // the base picture is one flat grey, the locks' lit body, under the dye
       const rt::ColorTransform& ct = h->_hairBaseClip->colorTransform();
-      auto channel = [](double v) { return static_cast<uint32_t>(std::min(255.0, v + 0x0B)); };
-      tints.insert(channel(ct.redOffset) << 16 | channel(ct.greenOffset) << 8 | channel(ct.blueOffset));
+      auto channel = [](double mul, double offset) {
+        return static_cast<uint32_t>(std::clamp(std::lround(0x0B * mul + offset), 0L, 255L));
+      };
+      tints.insert(channel(ct.redMultiplier, ct.redOffset) << 16 | channel(ct.greenMultiplier, ct.greenOffset) << 8 |
+                   channel(ct.blueMultiplier, ct.blueOffset));
     }
     // the state dumps hold the layer's bounds, so the cap must not reach past the bases
     rt::Rect drawn = cap->bounds();

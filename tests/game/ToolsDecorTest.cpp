@@ -86,6 +86,9 @@ TEST_F(DecorTest, DyeReachesAboutTwoInTenStrandsPerTickInASprayOfItsColour) {
     ASSERT_NE(h->_color, dye);
     underSet.insert(h.get());
   }
+  auto reference = rt::Sprite::create();
+  HairObject::tintStrand(reference, dye);
+  const rt::ColorTransform dyeTint = reference->colorTransform();
   takeSounds();
   int dyed = 0, chances = 0;
   for (int t = 0; t < F; ++t) {
@@ -103,7 +106,7 @@ TEST_F(DecorTest, DyeReachesAboutTwoInTenStrandsPerTickInASprayOfItsColour) {
       if (!underSet.count(h.get())) {
         EXPECT_NE(h->_color, dye);
       } else if (h->_color == dye) {
-        EXPECT_EQ(h->_clip->colorTransform().redOffset, redOffsetOf(dye));
+        EXPECT_EQ(h->_clip->colorTransform(), dyeTint);
       }
     }
   }
