@@ -5,7 +5,8 @@
 // a scissors cut. An expose (a whole redraw of a screen that stands, the renderer's pictures
 // kept), a whole redraw with nothing kept, and the floor (a plain Cairo loop over the same
 // paths of the same screen, one thread) are timed at the end of the first scene.
-//   bench_session_frames [WxH] [session.jsonl] [repeats]
+//   bench_session_frames [WxH] [session.jsonl] [repeats] [static:0]
+// static:0 draws without the picture of the static art, for comparison.
 // Prints medians and 90th percentiles in ms; run it pinned (taskset) and repeat.
 #include <cairo.h>
 
@@ -207,6 +208,7 @@ int main(int argc, char** argv) {
   if (argc > 1) std::sscanf(argv[1], "%dx%d", &w, &h);
   std::string session = argc > 2 ? argv[2] : defaultArtDir() + "/../../tests/sessions/all_tools.jsonl";
   int repeats = argc > 3 ? std::atoi(argv[3]) : 5;
+  bool staticArt = !(argc > 4 && std::string(argv[4]) == "static:0");
   auto loaded = loadReplayFile(session);
   if (auto* e = std::get_if<std::string>(&loaded)) {
     std::fprintf(stderr, "%s\n", e->c_str());
@@ -221,6 +223,7 @@ int main(int argc, char** argv) {
   stage->setDeviceScale(w / 720.0, h / 480.0);
   auto main = Game::addTo(*stage);
   StageRenderer renderer(*stage);
+  renderer.setStaticArt(staticArt);
   renderer.setDeviceSize(w, h);
   cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   renderer.render(target);

@@ -176,8 +176,18 @@ class PictureBudget {
   std::unordered_map<const void*, double> _devices;  // pixels of each renderer's device
 };
 
+/// How long an object has stayed the same, and whether its subtree draws the same wherever
+/// the rest of the tree stands (nothing in it is masked), for the stage renderer's picture
+/// of the static art.
+struct StaticWatch {
+  uint64_t version = 0, since = 0;  // subtree version last seen, and the frame it was first seen
+  uint64_t unmaskedVersion = 0;
+  bool unmasked = false;
+};
+
 /// Everything the renderer keeps for one object.
 struct ObjectCache {
+  StaticWatch watch;
   DrawnPlace drawn;
   SubtreeBounds bounds;
   DirtySnapshot snapshot;

@@ -405,6 +405,8 @@ void RenderPass::visit(const DisplayObject& o, const Matrix& toDevice, const Col
                  o.cacheAsBitmap();
   if (effects) {
     drawWithEffects(o, toDevice, m, ct, device);
+  } else if (_skips && skipOf(o) >= 0) {
+    drawBody(o, toDevice, m, ct);
   } else if (_role == Role::Band) {
     // The preparing pass has left a picture exactly where it would show one.
     const ObjectCache* kept = _bandPictures && o.parentRaw() ? _caches.find(o) : nullptr;
@@ -475,11 +477,25 @@ void RenderPass::drawOwn(const DisplayObject& o, const Matrix& m, const ColorTra
   }
 }
 
+long RenderPass::skipOf(const DisplayObject& o) const {
+  if (_skips)
+    for (const auto& s : *_skips)
+      if (s.container == &o) return static_cast<long>(s.count);
+  return -1;
+}
+
 void RenderPass::drawChildren(const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+  if (!o.isContainer()) return;
+  long skip = _skips ? skipOf(o) : -1;
+  drawChildRange(o, m, ct, skip > 0 ? static_cast<size_t>(skip) : 0, static_cast<size_t>(-1));
+}
+
+void RenderPass::drawChildRange(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, size_t from,
+                                size_t to) {
   if (!o.isContainer()) return;
   const auto& kids = static_cast<const DisplayObjectContainer&>(o).children();
   // By index: the list is not changed while drawing, but indexing stays safe if it were.
-  for (size_t i = 0; i < kids.size(); ++i) {
+  for (size_t i = from; i < kids.size() && i < to; ++i) {
     _childIndex = static_cast<int>(i);
     drawObject(*kids[i], m, ct);
   }

@@ -56,6 +56,20 @@ class RenderPass {
     _bandPictures = pictures;
   }
 
+  /// Children a picture of the screen's static art already holds (a frame copies it first):
+  /// the first `count` children of each container listed are not drawn, and that container
+  /// is drawn as it is, never from a picture of its own, which would hold them again. The
+  /// list outlives the pass; null skips nothing.
+  struct Skip {
+    const DisplayObject* container;
+    size_t count;
+  };
+  void setSkips(const std::vector<Skip>* skips) { _skips = skips; }
+  /// Draws the children `from` to `to` (not included) of container `o`, as its own drawing
+  /// would: `m` maps o's space to the context, `ct` is o's colour transform composed with its
+  /// ancestors'.
+  void drawChildRange(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, size_t from, size_t to);
+
   /// Draws `o` with its own transform, alpha, colour transform and effects; `toDevice`
   /// maps o's parent space to the context, `ct` is the ancestors' colour transform.
   void drawObject(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& ct, bool root = false);
@@ -106,7 +120,10 @@ class RenderPass {
   void showPicture(cairo_surface_t* picture, const Rect& at, const std::vector<Rect>& pieces);
   bool autoSafe(const DisplayObject& o);
 
+  /// How many leading children of `o` the skips leave out, or -1 when o is not listed.
+  long skipOf(const DisplayObject& o) const;
   Role _role = Role::Whole;
+  const std::vector<Skip>* _skips = nullptr;
   bool _bandPictures = false;
   cairo_t* _cr;
   RenderCaches& _caches;

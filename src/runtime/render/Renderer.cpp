@@ -22,6 +22,8 @@ namespace {
 
 // More redraw rectangles than this cost more in clipping and culling than they save.
 constexpr size_t MAX_RECTS = 24;
+// Tiles covering many rectangles do not overlap, and cost less per rectangle.
+constexpr size_t MAX_TILE_RECTS = 64;
 // A redraw of this many device pixels or more is drawn in BANDS horizontal bands, as many
 // at once as there are threads; a smaller one in one go (the walk that prepares the bands
 // would cost more than they save). Cairo rounds a few edge pixels differently inside a
@@ -32,14 +34,97 @@ constexpr size_t MAX_RECTS = 24;
 constexpr double BAND_MIN_PIXELS = 256.0 * 1024;
 constexpr int BANDS = 8;
 
+// The static art: objects at the bottom of the screen that have stayed the same for this
+// many frames (doubled for each picture of them lost soon after being made) are drawn once
+// into an opaque picture of the whole target, which each redraw copies instead. The run
+// goes down into containers that draw nothing of their own, but not into one of more than
+// STATIC_MAX_CHILDREN children (the strands of a head of hair: some of them turn at each
+// comb step, and each turn would cost a new picture of everything below).
+constexpr uint64_t STATIC_FRAMES = 8;
+constexpr size_t STATIC_MAX_CHILDREN = 64;
+// The frames an object stays the same before the renderer may show it from a picture of its own.
+constexpr uint64_t STATIC_DESCEND_WITHIN = 3;
+
 double area(const Rect& r) { return r.isEmpty() ? 0 : r.width * r.height; }
+
+/// Whether the static art may go down into `o`: a plain container, drawn as its children
+/// one after the other straight onto the target.
+bool plainContainer(const DisplayObject& o, bool isStage) {
+  if (!o.isContainer() || !o.visible() || o.isMask()) return false;
+  if (o.mask() || !o.filters().empty() || o.blendMode() != BlendMode::Normal || o.cacheAsBitmap() || o.scale9Grid())
+    return false;
+  if (!isStage && o.opaqueBackground()) return false;
+  const Graphics* g = o.graphicsIfAny();
+  return !g || g->empty();
+}
+
+/// Whether nothing in o's subtree is masked: a mask elsewhere in the tree may change without
+/// changing the subtree's version.
+bool unmaskedTree(const DisplayObject& o) {
+  if (o.mask()) return false;
+  if (o.isContainer())
+    for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children())
+      if (!unmaskedTree(*c)) return false;
+  return true;
+}
+
+void childMatrix(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& pct, Matrix& m,
+                 ColorTransform& ct) {
+  // As the walk composes them.
+  m = o.matrix().then(toDevice);
+  ColorTransform own = o.colorTransform();
+  own.alphaMultiplier *= o.alpha();
+  ct = own.then(pct);
+}
+
+/// Many rectangles (the old and new places of many turned strands) covered by tiles TILE
+/// device pixels wide and `tall` high: each row of tiles gives a rectangle per run of covered
+/// tiles. Far tighter than their bounding rectangle (which merging them pair by pair comes
+/// to, each merge adding a little), and none overlap.
+std::vector<Rect> tileCover(const std::vector<Rect>& rects, const Rect& all, double tall) {
+  constexpr double TILE = 16;
+  const int x0 = static_cast<int>(std::floor(all.x / TILE)), y0 = static_cast<int>(std::floor(all.y / tall));
+  const int cols = static_cast<int>(std::ceil(all.right() / TILE)) - x0;
+  const int rows = static_cast<int>(std::ceil(all.bottom() / tall)) - y0;
+  if (cols <= 0 || rows <= 0 || double(cols) * rows > 1 << 20) return {all};
+  std::vector<uint8_t> covered(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
+  for (const auto& r : rects) {
+    if (r.isEmpty()) continue;
+    int c0 = std::max(0, static_cast<int>(std::floor(r.x / TILE)) - x0);
+    int c1 = std::min(cols, static_cast<int>(std::ceil(r.right() / TILE)) - x0);
+    int r0 = std::max(0, static_cast<int>(std::floor(r.y / tall)) - y0);
+    int r1 = std::min(rows, static_cast<int>(std::ceil(r.bottom() / tall)) - y0);
+    for (int y = r0; y < r1; ++y)
+      std::fill(covered.begin() + y * cols + c0, covered.begin() + y * cols + std::max(c0, c1), 1);
+  }
+  std::vector<Rect> out;
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < cols;) {
+      if (!covered[static_cast<size_t>(y * cols + x)]) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < cols && covered[static_cast<size_t>(y * cols + end)]) ++end;
+      // Tiles stop at the edges of the area the rectangles span.
+      out.push_back(Rect{(x0 + x) * TILE, (y0 + y) * tall, (end - x) * TILE, tall}.intersected(all));
+      x = end;
+    }
+  return out;
+}
 
 /// Merges overlapping or nearly-touching rectangles, then the cheapest pairs, down to MAX_RECTS.
 void mergeRects(std::vector<Rect>& rects) {
-  if (rects.size() > 160) {
+  if (rects.size() > MAX_RECTS * 2) {
     Rect all;
     for (const auto& r : rects) all = all.united(r);
-    rects = {all};
+    // Rows of tiles as tall as they must be for few enough rectangles.
+    std::vector<Rect> tiles;
+    for (double tall = 16; tall <= 256; tall *= 2) {
+      tiles = tileCover(rects, all, tall);
+      if (tiles.size() <= MAX_TILE_RECTS) break;
+    }
+    rects = tiles.size() <= MAX_TILE_RECTS ? std::move(tiles) : std::vector<Rect>{all};
     return;
   }
   bool merged = true;
@@ -307,29 +392,58 @@ bool StageRenderer::checkTarget(cairo_surface_t* target) {
 void StageRenderer::draw(cairo_surface_t* target, const std::vector<Rect>& rects) {
   // One count for every renderer sharing the budget: pictures are shared out by when they were shown.
   uint64_t frame = _pictures->nextFrame();
+  const bool fromStatic = prepareStatic(rects.empty(), frame);
+  _staticShown = 0;
+  if (fromStatic)
+    for (const auto& level : _static.levels) _staticShown += level.kids.size();
+  Matrix s = stageToDevice();
+  cairo_surface_t* art = _static.picture.get();
+  // A redraw of part of the screen spends a few milliseconds at most making new pictures,
+  // so that a frame of play never waits long for them; a whole redraw draws everything anyway.
+  paint(
+      target, rects, frame, rects.empty() ? 1e18 : 2.0,
+      [&](cairo_t* cr) {
+        if (!fromStatic) {
+          paintBackground(cr, _stage);
+          return;
+        }
+        // Whole pixels, copied as they are.
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, art, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+      },
+      [&](RenderPass& pass) {
+        if (fromStatic) pass.setSkips(&_skips);
+        pass.drawObject(_stage, s, ColorTransform{}, true);
+      });
+}
+
+void StageRenderer::paint(cairo_surface_t* target, const std::vector<Rect>& rects, uint64_t frame, double makeMs,
+                          const Under& under, const Walk& walk) {
   double pixels = rects.empty() ? double(_w) * _h : 0;
   for (const auto& r : rects) pixels += area(r);
   if (pixels >= BAND_MIN_PIXELS && _h >= BANDS * 16) {
-    drawBands(target, rects, frame);
+    drawBands(target, rects, frame, makeMs, under, walk);
     return;
   }
   ContextPtr cr = newContext(target);
   clipTo(cr.get(), rects);
-  paintBackground(cr.get(), _stage);
+  under(cr.get());
   Matrix s = stageToDevice();
   RenderPass pass(cr.get(), _caches, s.a, s.d);
-  // A redraw of part of the screen spends a few milliseconds at most making new pictures,
-  // so that a frame of play never waits long for them; a whole redraw draws everything anyway.
-  if (_autoPictures) pass.setAutoCaching(*_pictures, frame, rects.empty() ? 1e18 : 2.0);
+  if (_autoPictures) pass.setAutoCaching(*_pictures, frame, makeMs);
   pass.setQuality(_stage.quality());
   pass.setRecording(s.inverted());
   pass.setFocus(_stage.focus().get());
   pass.setCullRects(rects);
-  pass.drawObject(_stage, s, ColorTransform{}, true);
+  walk(pass);
   _skipped = pass.skipped();
 }
 
-void StageRenderer::drawBands(cairo_surface_t* target, const std::vector<Rect>& rects, uint64_t frame) {
+void StageRenderer::drawBands(cairo_surface_t* target, const std::vector<Rect>& rects, uint64_t frame, double makeMs,
+                              const Under& under, const Walk& walk) {
   Matrix s = stageToDevice();
   // First one walk on this thread that draws nothing but leaves in the caches all a drawing
   // walk would (pictures made, places recorded); then the bands, which only read them.
@@ -338,12 +452,12 @@ void StageRenderer::drawBands(cairo_surface_t* target, const std::vector<Rect>& 
     clipTo(cr.get(), rects);
     RenderPass prepare(cr.get(), _caches, s.a, s.d);
     prepare.setPreparing();
-    if (_autoPictures) prepare.setAutoCaching(*_pictures, frame, rects.empty() ? 1e18 : 2.0);
+    if (_autoPictures) prepare.setAutoCaching(*_pictures, frame, makeMs);
     prepare.setQuality(_stage.quality());
     prepare.setRecording(s.inverted());
     prepare.setFocus(_stage.focus().get());
     prepare.setCullRects(rects);
-    prepare.drawObject(_stage, s, ColorTransform{}, true);
+    walk(prepare);
     _skipped = prepare.skipped();
   }
   cairo_surface_flush(target);
@@ -362,20 +476,159 @@ void StageRenderer::drawBands(cairo_surface_t* target, const std::vector<Rect>& 
     {
       ContextPtr cr = newContext(rows.get());
       clipTo(cr.get(), rects.empty() ? std::vector<Rect>{band} : cull);
-      paintBackground(cr.get(), _stage);
+      under(cr.get());
       RenderPass pass(cr.get(), _caches, s.a, s.d);
       pass.setBand(_autoPictures);
       pass.setQuality(_stage.quality());
       pass.setFocus(_stage.focus().get());
       pass.setCullRects(std::move(cull));
-      pass.drawObject(_stage, s, ColorTransform{}, true);
+      walk(pass);
     }
     cairo_surface_finish(rows.get());
   });
 }
 
+bool StageRenderer::stillFor(const DisplayObject& o, uint64_t frames) {
+  StaticWatch& w = _caches.of(o).watch;
+  if (w.version != o.subtreeVersion() || w.since == 0) {
+    w.version = o.subtreeVersion();
+    w.since = _renders;
+  }
+  if (_renders - w.since < frames) return false;
+  if (w.unmaskedVersion != o.subtreeVersion()) {
+    w.unmasked = unmaskedTree(o);
+    w.unmaskedVersion = o.subtreeVersion();
+  }
+  return w.unmasked;
+}
+
+std::vector<StageRenderer::StaticLevel> StageRenderer::stablePrefix() {
+  std::vector<StaticLevel> out;
+  const uint64_t frames = STATIC_FRAMES << _staticMisses;
+  const DisplayObject* node = &_stage;
+  Matrix toDevice = stageToDevice();
+  ColorTransform pct;
+  while (node && plainContainer(*node, node == &_stage)) {
+    StaticLevel level;
+    childMatrix(*node, toDevice, pct, level.m, level.ct);
+    if (RenderPass::fullyTransparent(level.ct)) break;
+    level.container = node->weak_from_this();
+    const auto& kids = static_cast<const DisplayObjectContainer&>(*node).children();
+    size_t k = 0;
+    while (k < kids.size() && stillFor(*kids[k], frames)) {
+      level.kids.push_back(kids[k]);
+      level.versions.push_back(kids[k]->subtreeVersion());
+      ++k;
+    }
+    // Down into the first object that changed, when it changed lately: one still for a few
+    // frames may be shown from a picture of its own, which would hold the art below again.
+    node = nullptr;
+    if (k < kids.size() && kids[k]->isContainer() &&
+        static_cast<const DisplayObjectContainer&>(*kids[k]).children().size() <= STATIC_MAX_CHILDREN &&
+        _renders - _caches.of(*kids[k]).watch.since < STATIC_DESCEND_WITHIN)
+      node = kids[k].get();
+    toDevice = level.m;
+    pct = level.ct;
+    out.push_back(std::move(level));
+  }
+  while (!out.empty() && out.back().kids.empty()) out.pop_back();
+  return out;
+}
+
+bool StageRenderer::staticValid() const {
+  if (!_static.picture || _static.w != _w || _static.h != _h || _static.quality != _stage.quality() ||
+      _static.background != _stage.opaqueBackground().value_or(0xFFFFFF) || _static.levels.empty())
+    return false;
+  const DisplayObject* expect = &_stage;
+  Matrix toDevice = stageToDevice();
+  ColorTransform pct;
+  for (size_t i = 0; i < _static.levels.size(); ++i) {
+    const StaticLevel& level = _static.levels[i];
+    auto c = level.container.lock();
+    if (!c || c.get() != expect || !plainContainer(*c, expect == &_stage)) return false;
+    Matrix m;
+    ColorTransform ct;
+    childMatrix(*c, toDevice, pct, m, ct);
+    if (!(m == level.m) || !(ct == level.ct)) return false;
+    const auto& kids = static_cast<const DisplayObjectContainer&>(*c).children();
+    const size_t n = level.kids.size();
+    if (kids.size() < n + (i + 1 < _static.levels.size() ? 1 : 0)) return false;
+    for (size_t j = 0; j < n; ++j)
+      if (kids[j].get() != level.kids[j].lock().get() || kids[j]->subtreeVersion() != level.versions[j]) return false;
+    if (i + 1 < _static.levels.size()) expect = kids[n].get();
+    toDevice = m;
+    pct = ct;
+  }
+  return true;
+}
+
+bool StageRenderer::prepareStatic(bool whole, uint64_t frame) {
+  _skips.clear();
+  if (!_autoPictures || !_staticArt) {
+    _static = {};
+    return false;
+  }
+  bool valid = staticValid();
+  if (!valid && !_static.levels.empty()) {
+    // Lost soon after being made: what looked still was not; wait longer next time.
+    if (_renders - _static.madeAt < STATIC_FRAMES * 4) _staticMisses = std::min(_staticMisses + 1, 4);
+    _static.levels.clear();
+  }
+  // A redraw of part of the screen keeps a picture that still holds; a whole redraw, which
+  // draws everything anyway, takes in all that has stayed the same since.
+  if (!valid && !whole && _renders < _nextStaticTry) return false;
+  if (valid && !whole) {
+    for (const auto& level : _static.levels) _skips.push_back({level.container.lock().get(), level.kids.size()});
+    return true;
+  }
+  std::vector<StaticLevel> levels = stablePrefix();
+  if (levels.empty()) {
+    if (!valid) _static.picture.reset();
+    return false;
+  }
+  bool same = valid && levels.size() == _static.levels.size();
+  for (size_t i = 0; same && i < levels.size(); ++i)
+    same = levels[i].container.lock() == _static.levels[i].container.lock() &&
+           levels[i].kids.size() == _static.levels[i].kids.size();
+  if (!same) {
+    if (!whole) _nextStaticTry = _renders + STATIC_FRAMES;
+    buildStatic(std::move(levels), frame, whole ? 1e18 : 2.0);
+  }
+  for (const auto& level : _static.levels) _skips.push_back({level.container.lock().get(), level.kids.size()});
+  return true;
+}
+
+void StageRenderer::buildStatic(std::vector<StaticLevel> levels, uint64_t frame, double makeMs) {
+  if (!_static.picture || _static.w != _w || _static.h != _h) {
+    _static.picture.reset();
+    _static.picture = newImageSurface(_w, _h);
+    if (!_static.picture) {
+      _static = {};
+      return;
+    }
+  }
+  _static.w = _w;
+  _static.h = _h;
+  _static.quality = _stage.quality();
+  _static.background = _stage.opaqueBackground().value_or(0xFFFFFF);
+  _static.levels = std::move(levels);
+  _static.madeAt = _renders;
+  std::vector<std::pair<std::shared_ptr<const DisplayObject>, size_t>> draws;
+  for (const auto& level : _static.levels) draws.emplace_back(level.container.lock(), level.kids.size());
+  // Drawn as a whole redraw would draw these objects, in the same bands, making the pictures
+  // of them that the frame would make: the same pixels.
+  paint(
+      _static.picture.get(), {}, frame, makeMs, [&](cairo_t* cr) { paintBackground(cr, _stage); },
+      [&](RenderPass& pass) {
+        for (size_t i = 0; i < draws.size(); ++i)
+          pass.drawChildRange(*draws[i].first, _static.levels[i].m, _static.levels[i].ct, 0, draws[i].second);
+      });
+  cairo_surface_mark_dirty(_static.picture.get());
+}
+
 std::vector<Rect> StageRenderer::render(cairo_surface_t* target) {
   if (!checkTarget(target)) return {};
+  ++_renders;
   Rect screen{0, 0, double(_w), double(_h)};
   if (_needFull || _stage.allDirty()) {
     renderAll(target);
@@ -418,6 +671,7 @@ std::vector<Rect> StageRenderer::render(cairo_surface_t* target) {
 
 void StageRenderer::renderAll(cairo_surface_t* target) {
   if (!checkTarget(target)) return;
+  ++_renders;
   _stage.takeDirtyObjects();
   _stage.takeDirtyRects();
   _stage.clearAllDirty();

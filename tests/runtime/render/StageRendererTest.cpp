@@ -178,6 +178,32 @@ double redrawnArea(const std::vector<Rect>& rects) {
   return area;
 }
 
+// Many long objects turning at once (the strands under a comb, on both sides of a head):
+// their old and new places are covered by rows of tiles, not by one rectangle around them all.
+TEST(StageRenderer, ManyTurnedObjectsRedrawLittleMoreThanTheirPlaces) {
+  World w;
+  std::vector<std::shared_ptr<Shape>> strands;
+  for (int i = 0; i < 80; ++i) {
+    auto s = Shape::create();
+    s->graphics().beginFill(0x604020, 0.9);
+    s->graphics().drawRect(-2, 0, 4, 90);
+    s->graphics().endFill();
+    bool left = i % 2 == 0;
+    s->setPosition(left ? 60 + i * 4 : 680 - i * 4, left ? 40 + i : 380 - i);
+    s->setRotation(left ? -20 : 20);
+    w.stage->addChild(s);
+    strands.push_back(s);
+  }
+  w.renderer.renderAll(w.target);
+  for (auto& s : strands) s->setRotation(s->rotation() + 2);
+  const auto rects = w.renderer.render(w.target);
+  Rect all;
+  for (const auto& r : rects) all = all.united(r);
+  EXPECT_LT(redrawnArea(rects), all.width * all.height * 0.3) << rects.size() << " rectangles";
+  EXPECT_LE(rects.size(), 64u);
+  w.expectSameAsFullRedraw();
+}
+
 TEST(StageRenderer, AContainerChangeRedrawsOnlyTheChildrenThatCameOrWent) {
   World w;
   // A timeline frame that changed nothing to see draws nothing.
