@@ -2,8 +2,11 @@
 """Writes assets/art/hair.svg: the strand pictures HairClip, HairRootClip, HairBaseClip.
 
 The strands are tinted by adding the dye to their colours, so everything here is black
-and dark greys: nothing can come out darker than the dye, so a lock's outline is the dye
-itself (black) and its body a grey above it, which comes out a lighter shade of the dye.
+and dark greys: a lock's outline is black and its body and highlights greys above it. The
+game (HairObject::tintStrand) lays these greys 1.5 to 3.5 times stronger, most on the
+darkest and the palest dyes, and all of it a shade lower but on the darkest, so that the
+body comes out about the dye and the outline a darker shade of it. Keep the steps between
+the greys as they are: they were set for that gain.
 A picture runs from the root at (0, 0) along +x to its tip at x = 100: the game scales x
 by length / width, so 100 is the unit length. Shapes are sampled from a centre line and a
 thickness profile and written as smooth cubic paths.
@@ -18,13 +21,13 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 LENGTH = 100.0
 N = 28  # samples along a lock
 
-# A lock is drawn from its shadow side up: the exact dye (black) shows only as the rim, a
+# A lock is drawn from its shadow side up: the darkest part (black) shows only as the rim, a
 # lighter shade band runs inside it on the side away from the light, the body is lighter
 # again, and the lit side carries one soft highlight with a brighter streak in it. Light
 # comes from -y in a picture's own space; the "right" shapes are mirrored, so on the head
 # the shadow side is always the one towards the scalp.
-RIM = "#000000"      # the dye itself: the outline and the shadow side
-BODY = "#0B0B0B"     # grey 11: the lit body, just over the dye
+RIM = "#000000"      # the outline and the shadow side: the dye, or a shade under it
+BODY = "#0B0B0B"     # grey 11: the lit body, about the dye
 SOFT = "#171717"     # grey 23: the soft highlight
 GLINT = "#242424"    # grey 36: a short streak inside it
 
