@@ -75,17 +75,39 @@ std::vector<Point> outlinePoints(const rt::MovieClip& base) {
 
 }  // namespace
 
+namespace {
+
+void addPlacement(std::vector<double>& out, const rt::DisplayObject& o) {
+  out.insert(out.end(), {o.x(), o.y(), o.scaleX(), o.scaleY(), o.rotation()});
+}
+
+bool samePlacement(const double* p, const rt::DisplayObject& o) {
+  return p[0] == o.x() && p[1] == o.y() && p[2] == o.scaleX() && p[3] == o.scaleY() && p[4] == o.rotation();
+}
+
+}  // namespace
+
+bool HairCap::Outline::stands(const std::shared_ptr<rt::MovieClip>& base) const {
+  const auto& children = base->children();
+  if (_base.lock() != base || _placed.size() != 5 * (children.size() + 1) || !samePlacement(_placed.data(), *base))
+    return false;
+  for (size_t i = 0; i < children.size(); ++i)
+    if (!samePlacement(_placed.data() + 5 * (i + 1), *children[i]) || _parts[2 * i] != children[i].get() ||
+        _parts[2 * i + 1] != children[i]->graphicsIfAny())
+      return false;
+  return true;
+}
+
 const std::vector<HairCap::BinReach>& HairCap::reachOf(const std::shared_ptr<rt::MovieClip>& base) {
-  std::vector<rt::Matrix> placed{base->matrix()};
-  std::vector<const void*> parts;
-  for (const auto& child : base->children()) {
-    placed.push_back(child->matrix());
-    parts.push_back(child.get());
-    parts.push_back(child->graphicsIfAny());
-  }
   Outline& o = _outlines[base.get()];
-  if (o._base.lock() == base && o._placed == placed && o._parts == parts) return o._reach;
-  o = {base, std::move(placed), std::move(parts), {}};
+  if (o.stands(base)) return o._reach;
+  o = {base, {}, {}, {}};
+  addPlacement(o._placed, *base);
+  for (const auto& child : base->children()) {
+    addPlacement(o._placed, *child);
+    o._parts.push_back(child.get());
+    o._parts.push_back(child->graphicsIfAny());
+  }
   // The first point that reaches farthest in each bin, as a walk over the points in order
   // keeps it.
   std::vector<int> at(BINS, -1);
@@ -107,7 +129,15 @@ void HairCap::update(rt::Graphics& g, const std::vector<std::shared_ptr<rt::Movi
   std::vector<Drawn> now;
   for (const auto& b : bases) now.push_back({b.get(), b->visible(), tintedFill(*b)});
   if (now == _drawn) return;
+  // The depth sort reorders the bases on most ticks of a stroke: the same bases, shown and
+  // tinted as they were, reach as far as they did, unless two of them tie for a direction.
+  std::vector<Drawn> sorted = now;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Drawn& a, const Drawn& b) { return std::less<const rt::MovieClip*>()(a._base, b._base); });
   _drawn = std::move(now);
+  if (!_ties && sorted == _sorted) return;
+  _sorted = std::move(sorted);
+  bool ties = false;
   // How far out the shown bases reach in each direction, and whose point that is (a base that
   // reaches only as far as one before it leaves it the bin).
   std::vector<double> reach(BINS, 0);
@@ -121,11 +151,14 @@ void HairCap::update(rt::Graphics& g, const std::vector<std::shared_ptr<rt::Movi
         reach[b] = e._r;
         owner[b] = static_cast<int>(i);
         farthest[b] = e._point;
+      } else if (e._r == reach[b] && e._r > 0) {
+        ties = true;
       }
     }
   }
-  // The same reach from the same bases in the same colours draws the same cap: the strands'
-  // depth order, and with it the order of the bases, changes on most ticks of a stroke.
+  _ties = ties;
+  // The same reach from the same bases in the same colours draws the same cap (a base that
+  // reaches nowhere farthest may go or change dye).
   std::vector<Drawn> owners(BINS);
   for (size_t b = 0; b < BINS; ++b)
     if (owner[b] >= 0) owners[b] = _drawn[static_cast<size_t>(owner[b])];

@@ -39,13 +39,19 @@ class HairCap {
   /// move, and flattening their outlines again on every stroke's tick was most of its cost.
   struct Outline {
     std::weak_ptr<rt::MovieClip> _base;
-    std::vector<rt::Matrix> _placed;  // the base's matrix, then each part's
+    std::vector<double> _placed;      // x, y, scales and rotation of the base, then of each part
     std::vector<const void*> _parts;  // each part and its graphics
     std::vector<BinReach> _reach;
+    /// Whether `base` and its parts stand as they stood when the reach was taken.
+    bool stands(const std::shared_ptr<rt::MovieClip>& base) const;
   };
   const std::vector<BinReach>& reachOf(const std::shared_ptr<rt::MovieClip>& base);
 
   std::vector<Drawn> _drawn;
+  // The same, ordered by base, as the reach was last taken, and whether two bases reached
+  // exactly as far in one direction then (only then does their order matter).
+  std::vector<Drawn> _sorted;
+  bool _ties = true;
   std::unordered_map<const rt::MovieClip*, Outline> _outlines;
   // What the cap was last drawn from: the reach in each direction, its point and its base.
   std::vector<double> _reach;

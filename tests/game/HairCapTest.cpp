@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "EngineFixture.h"
 #include "game/HairCap.h"
@@ -63,4 +64,33 @@ TEST(HairCap, RedrawnWhenABaseGoesOrChangesDyeNotWhenTheBasesAreReordered) {
     cap.update(g, bases);
     EXPECT_NE(g.version(), drawn) << client;
   }
+}
+
+// Two bases that reach exactly as far in the same directions: the cap there takes the dye of
+// the first in the list, whatever order the list came in before.
+TEST(HairCap, OfTwoBasesThatReachAsFarTheFirstInTheListGivesTheColour) {
+  testgame::loadGameArt();
+  std::shared_ptr<rt::MovieClip> a = rt::symbols().create("HairBaseClip"), b = rt::symbols().create("HairBaseClip");
+  for (const auto& base : {a, b}) {
+    base->setPosition(0, -120);
+    base->setRotation(90);
+  }
+  ImageUtils::addColorTransform(a, "3366ff", 0);
+  ImageUtils::addColorTransform(b, "ff3366", 0);
+  auto fills = [](const rt::Graphics& g) {
+    std::set<uint32_t> out;
+    for (const auto& p : g.paths()) out.insert(p.fill ? p.fill->rgb : 0);
+    return out;
+  };
+  HairCap cap;
+  rt::Graphics g;
+  cap.update(g, {a, b});
+  const std::set<uint32_t> first = fills(g);
+  ASSERT_EQ(first.size(), 1u);
+  cap.update(g, {b, a});
+  const std::set<uint32_t> second = fills(g);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_NE(first, second);
+  cap.update(g, {a, b});
+  EXPECT_EQ(fills(g), first);
 }
