@@ -8,7 +8,17 @@
 //   bench_session_frames [WxH] [session.jsonl] [repeats] [static:0]
 // static:0 draws without the picture of the static art, for comparison.
 // Prints medians and 90th percentiles in ms; run it pinned (taskset) and repeat.
+// SNIP_BENCH_FRAMES=1 also prints every frame of a stroke (tick, render, pixels redrawn) to
+// stderr; SNIP_BENCH_COLLECT=A-B under callgrind (--instr-atstart=no --collect-atstart=no)
+// counts only the ticks and renders of frames A to B, to see what a kind of frame costs.
 #include <cairo.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -190,6 +200,12 @@ double floorMs(Stage& stage, int w, int h, int repeats) {
   return percentile(times, 0);
 }
 
+double area(const std::vector<Rect>& rects) {
+  double a = 0;
+  for (const auto& r : rects) a += r.width * r.height;
+  return a;
+}
+
 double renderAllMs(Stage& stage, StageRenderer& r, cairo_surface_t* target, int repeats) {
   std::vector<double> times;
   for (int i = 0; i < repeats; ++i) {
@@ -235,6 +251,10 @@ int main(int argc, char** argv) {
   std::string strokeTool = "none";
   double expose = 0, fresh = 0, floor1 = 0;
   uint64_t end = replay.endTick() + 40;
+  uint64_t collectFrom = UINT64_MAX, collectTo = 0;
+  if (const char* c = std::getenv("SNIP_BENCH_COLLECT"))
+    std::sscanf(c, "%llu-%llu", reinterpret_cast<unsigned long long*>(&collectFrom),
+                reinterpret_cast<unsigned long long*>(&collectTo));
   for (uint64_t tick = 0; tick < end; ++tick) {
     bool released = false, pressed = false;
     player.queueDue(*stage, [&](const ReplayEvent& e) {
@@ -243,11 +263,19 @@ int main(int argc, char** argv) {
     });
     auto engine = main->gameEngine();
     std::string tool = engine ? engine->currentTool() : "none";
+    bool collect = tick >= collectFrom && tick <= collectTo;
+    if (collect && tick == collectFrom) CALLGRIND_START_INSTRUMENTATION;
+    if (collect) CALLGRIND_TOGGLE_COLLECT;
     double t0 = nowMs();
     stage->tick();
     double t1 = nowMs();
-    renderer.render(target);
-    double ms = nowMs() - t0, drawMs = nowMs() - t1;
+    auto redrawn = renderer.render(target);
+    if (collect) CALLGRIND_TOGGLE_COLLECT;
+    if (collect && tick == collectTo) CALLGRIND_STOP_INSTRUMENTATION;
+    double ms = nowMs() - t0, drawMs = nowMs() - t1, tickMs = t1 - t0;
+    if (std::getenv("SNIP_BENCH_FRAMES") && (pressed || released || down))
+      std::fprintf(stderr, "tick %llu %s%s tool=%s tick %.2f render %.2f redrawn %.0f px\n", (unsigned long long)tick,
+                   pressed ? "down " : "", released ? "up " : "", strokeTool.c_str(), tickMs, drawMs, area(redrawn));
     if (pressed) down = true, strokeTool = tool;
     if (tick >= 2 && tick <= 8) frames["enter_play"].push_back(ms);
     if (tick >= 663 && tick <= 668) frames["next"].push_back(ms);
@@ -256,10 +284,12 @@ int main(int argc, char** argv) {
     if (down && strokeTool == "comb") {
       frames["comb_stroke (render)"].push_back(drawMs);
       frames["comb_stroke"].push_back(ms);
-      if (!seenComb && combFrame++ < 3) frames["comb_first3"].push_back(ms);
+      if (!seenComb && combFrame < 3) frames["comb_first3"].push_back(ms);
+      if (!seenComb && combFrame++ < 3) frames["comb_first3 (tick)"].push_back(tickMs);
     }
     if (released && strokeTool == "scissors") frames["scissors_release"].push_back(ms);
     if (released && strokeTool == "scissors") frames["scissors_release (render)"].push_back(drawMs);
+    if (released && strokeTool == "scissors") frames["scissors_release (tick)"].push_back(tickMs);
     if (released) {
       down = false;
       if (strokeTool == "comb") seenComb = true;
