@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 #include <optional>
 
 #include "runtime/display/PathGeometry.h"
@@ -127,16 +128,24 @@ const std::vector<HairCap::BinReach>& HairCap::reachOf(const std::shared_ptr<rt:
 
 void HairCap::update(rt::Graphics& g, const std::vector<std::shared_ptr<rt::MovieClip>>& bases) {
   std::vector<Drawn> now;
-  for (const auto& b : bases) now.push_back({b.get(), b->visible(), tintedFill(*b)});
+  now.reserve(bases.size());
+  for (const auto& b : bases) now.push_back({b.get(), b->visible(), b->colorTransform()});
   if (now == _drawn) return;
   // The depth sort reorders the bases on most ticks of a stroke: the same bases, shown and
   // tinted as they were, reach as far as they did, unless two of them tie for a direction.
-  std::vector<Drawn> sorted = now;
-  std::sort(sorted.begin(), sorted.end(),
-            [](const Drawn& a, const Drawn& b) { return std::less<const rt::MovieClip*>()(a._base, b._base); });
+  std::vector<uint32_t> order(now.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(),
+            [&](uint32_t a, uint32_t b) { return std::less<const rt::MovieClip*>()(now[a]._base, now[b]._base); });
+  bool same = now.size() == _sorted.size();
+  for (size_t k = 0; same && k < order.size(); ++k) same = now[order[k]] == _sorted[k];
+  if (!_ties && same) {
+    _drawn = std::move(now);
+    return;
+  }
+  _sorted.clear();
+  for (uint32_t i : order) _sorted.push_back(now[i]);
   _drawn = std::move(now);
-  if (!_ties && sorted == _sorted) return;
-  _sorted = std::move(sorted);
   bool ties = false;
   // How far out the shown bases reach in each direction, and whose point that is (a base that
   // reaches only as far as one before it leaves it the bin).
@@ -219,7 +228,7 @@ void HairCap::update(rt::Graphics& g, const std::vector<std::shared_ptr<rt::Movi
   for (int i = 0; i < BINS;) {
     int q = (start + i) % BINS, who = bridgedOwner[q], n = 1;
     while (i + n < BINS && bridgedOwner[(start + i + n) % BINS] == who) ++n;
-    if (who >= 0) band(start + i, n, _drawn[who]._rgb);
+    if (who >= 0) band(start + i, n, tintedFill(*_drawn[static_cast<size_t>(who)]._base));
     i += n;
   }
 }

@@ -26,7 +26,7 @@ class HairCap {
   struct Drawn {
     const rt::MovieClip* _base = nullptr;
     bool _visible = false;
-    uint32_t _rgb = 0;
+    rt::ColorTransform _tint;  // the colour its flat picture comes out in follows from it
     friend bool operator==(const Drawn&, const Drawn&) = default;
   };
   /// A base's farthest outline point in one direction round the centre.
