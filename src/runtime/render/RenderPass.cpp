@@ -790,10 +790,12 @@ bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, c
   // Making the picture costs a whole drawing of the subtree: a frame makes only as many as
   // fit in its budget, by a rough measure of Cairo's work (path commands and pixels). One
   // that has already cost that much being drawn piece by piece gets its picture anyway (a
-  // large backdrop under a moving pointer): it would go on costing that much. Estimates,
+  // large backdrop under a moving pointer): it would go on costing that much; but only while
+  // the frame has budget left, or every strand under the first step of a comb, each drawn
+  // in part for a while, would get one in the same frame (34 of them, 10 ms). Estimates,
   // never the clock, so that the same frames give the same pictures on any machine.
   double cost = ap.complexity * AUTO_MS_PER_COMMAND + pixels * AUTO_MS_PER_PIXEL;
-  if (cost > _autoBudget && ap.drawnCost < cost) return false;
+  if (cost > _autoBudget && (ap.drawnCost < cost || _autoBudget <= 0)) return false;
   size_t bytes = static_cast<size_t>(area.width) * 4 * static_cast<size_t>(area.height);
   if (!_pictures->makeRoom(bytes, _autoFrame - 1)) return false;
   _autoBudget -= cost;
