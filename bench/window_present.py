@@ -60,8 +60,8 @@ def stroke_ticks(session):
 def run_game(args, display, ticks, log, replay=None):
     env = dict(os.environ, DISPLAY=display)
     if args.shim:
-        env.update(LD_PRELOAD=args.shim, SNIP_SHIM_LOG=log)
-        env.pop("SNIP_FRAME_LOG", None)
+        # A build with a frame log of its own still notes there how it reaches the screen.
+        env.update(LD_PRELOAD=args.shim, SNIP_SHIM_LOG=log, SNIP_FRAME_LOG=log + ".own")
     else:
         env["SNIP_FRAME_LOG"] = log
     env.setdefault("SDL_AUDIODRIVER", "dummy")
@@ -87,6 +87,8 @@ def run_game(args, display, ticks, log, replay=None):
             peak = int(word[1])
         elif word[0] == "#":
             notes.append(line[2:].strip())
+    if args.shim and os.path.exists(log + ".own"):
+        notes += [line[2:].strip() for line in open(log + ".own") if line.startswith("# ")]
     return frames, notes, first, peak
 
 
