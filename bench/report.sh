@@ -115,7 +115,8 @@ def get(b, size, key):
     return h[b][size].get(key)
 
 def with_floor(b, size, key):
-    v, f = get(b, size, key), get(b, size, "floor_ms")
+    # The floor is one thread's: the four-core rows are read against the one-core run's.
+    v, f = get(b, size, key), get(b, "1080" if size == "threads" else size, "floor_ms")
     if v is None:
         return "n/a"
     return f"{v:.1f} ms ({v / f:.2f} × floor {f:.1f})" if f else ms(v)

@@ -4,6 +4,7 @@
 //   frame TICK WORK_MS 0 PRESENT_MS PIXELS   (work: tick and draw; present: uploads and present)
 //   first_frame_unix_ms T
 //   peak_kb K                                (the game's own VmHWM, at its exit)
+//   # SDL renderer NAME                      (the renderer of the first present, if any)
 // The loop polls its events once per tick, starting with SDL_PollEvent, and sleeps in
 // SDL_WaitEventTimeout; a poll after a wait that brought an event is an expose, not a tick.
 //   cc -shared -fPIC -O2 -o frame_shim.so bench/window_frames_shim.c -ldl
@@ -109,6 +110,15 @@ int SDL_RenderCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* s, const SDL
 }
 
 void SDL_RenderPresent(SDL_Renderer* r) {
+  static int named;
+  SDL_RendererInfo info;
+  if (out && !named++ && SDL_GetRendererInfo(r, &info) == 0) {
+    // An OpenGL renderer counts as accelerated to SDL even when the GL is software.
+    const unsigned char* (*glString)(unsigned) = NULL;
+    if (strncmp(info.name, "opengl", 6) == 0) *(void**)&glString = SDL_GL_GetProcAddress("glGetString");
+    const unsigned char* gl = glString ? glString(0x1F01 /* GL_RENDERER */) : NULL;
+    fprintf(out, "# SDL renderer %s%s%s\n", info.name, gl ? ", GL " : "", gl ? (const char*)gl : "");
+  }
   beginUpload();
   double start = nowMs(CLOCK_MONOTONIC);
   REAL(SDL_RenderPresent)(r);
