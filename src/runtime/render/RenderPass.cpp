@@ -845,6 +845,14 @@ void RenderPass::showPicture(cairo_surface_t* picture, const Rect& at, const std
       any = true;
       continue;
     }
+    // Against many redrawn rectangles (tiles), the whole piece where it meets one: the
+    // context's clip is those rectangles, and lays the same pixels for far fewer boxes.
+    if (_cull.size() > 4) {
+      if (!meetsCull(r)) continue;
+      cairo_rectangle(_cr, r.x, r.y, r.width, r.height);
+      any = true;
+      continue;
+    }
     for (const auto& c : _cull) {
       Rect piece = r.intersected(c);
       if (piece.isEmpty()) continue;

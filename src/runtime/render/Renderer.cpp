@@ -44,6 +44,8 @@ constexpr uint64_t STATIC_FRAMES = 8;
 constexpr size_t STATIC_MAX_CHILDREN = 64;
 // The frames an object stays the same before the renderer may show it from a picture of its own.
 constexpr uint64_t STATIC_DESCEND_WITHIN = 3;
+// A partial redraw makes a new picture only when it redraws at most this share of the screen.
+constexpr double STATIC_REMAKE_SHARE = 0.05;
 
 double area(const Rect& r) { return r.isEmpty() ? 0 : r.width * r.height; }
 
@@ -392,7 +394,9 @@ bool StageRenderer::checkTarget(cairo_surface_t* target) {
 void StageRenderer::draw(cairo_surface_t* target, const std::vector<Rect>& rects) {
   // One count for every renderer sharing the budget: pictures are shared out by when they were shown.
   uint64_t frame = _pictures->nextFrame();
-  const bool fromStatic = prepareStatic(rects.empty(), frame);
+  double pixels = 0;
+  for (const auto& r : rects) pixels += area(r);
+  const bool fromStatic = prepareStatic(rects.empty(), pixels, frame);
   _staticShown = 0;
   if (fromStatic)
     for (const auto& level : _static.levels) _staticShown += level.kids.size();
@@ -562,7 +566,7 @@ bool StageRenderer::staticValid() const {
   return true;
 }
 
-bool StageRenderer::prepareStatic(bool whole, uint64_t frame) {
+bool StageRenderer::prepareStatic(bool whole, double pixels, uint64_t frame) {
   _skips.clear();
   if (!_autoPictures || !_staticArt) {
     _static = {};
@@ -573,10 +577,14 @@ bool StageRenderer::prepareStatic(bool whole, uint64_t frame) {
     // Lost soon after being made: what looked still was not; wait longer next time.
     if (_renders - _static.madeAt < STATIC_FRAMES * 4) _staticMisses = std::min(_staticMisses + 1, 4);
     _static.levels.clear();
+    // What changed (the first step of a stroke) goes on changing for a while.
+    _nextStaticTry = _renders + STATIC_FRAMES;
   }
-  // A redraw of part of the screen keeps a picture that still holds; a whole redraw, which
-  // draws everything anyway, takes in all that has stayed the same since.
-  if (!valid && !whole && _renders < _nextStaticTry) return false;
+  // A redraw of part of the screen keeps a picture that still holds, and makes a new one
+  // only on a frame that redraws little (drawing all of it there costs what the rest of a
+  // stroke's frame would); a whole redraw, which draws everything anyway, takes in all that
+  // has stayed the same since.
+  if (!valid && !whole && (_renders < _nextStaticTry || pixels > double(_w) * _h * STATIC_REMAKE_SHARE)) return false;
   if (valid && !whole) {
     for (const auto& level : _static.levels) _skips.push_back({level.container.lock().get(), level.kids.size()});
     return true;

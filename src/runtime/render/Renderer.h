@@ -94,7 +94,7 @@ class StageRenderer {
   bool stillFor(const DisplayObject& o, uint64_t frames);
   std::vector<StaticLevel> stablePrefix();
   bool staticValid() const;
-  bool prepareStatic(bool whole, uint64_t frame);
+  bool prepareStatic(bool whole, double pixels, uint64_t frame);
   void buildStatic(std::vector<StaticLevel> levels, uint64_t frame, double makeMs);
   Stage& _stage;
   int _w, _h;
