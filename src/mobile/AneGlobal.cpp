@@ -817,8 +817,8 @@ std::shared_ptr<rt::MovieClip> AneGlobal::getSaveImgBtn() {
   saveImgBtn->gotoAndStop("out");
   std::weak_ptr<rt::MovieClip> weak = saveImgBtn;
   for (auto [type, label] : {std::pair{rt::EventType::ROLL_OVER, "over"}, std::pair{rt::EventType::ROLL_OUT, "out"}})
-    saveImgBtn->addEventListener(type, [weak, label](rt::Event&) {
-      if (auto b = weak.lock()) b->gotoAndStop(label);
+    saveImgBtn->addEventListener(type, [weak, frame = std::string(label)](rt::Event&) {
+      if (auto b = weak.lock()) b->gotoAndStop(frame);
     });
   enableSaveImage(saveImgBtn);
   return saveImgBtn;
