@@ -17,6 +17,14 @@
 
 namespace {
 
+/// `target` drawn from the tree onto white, a `stageW` x `stageH` stage scaled to `w` x `h`,
+/// as a JPEG.
+std::vector<uint8_t> treeJpeg(const rt::DisplayObject& target, int stageW, int stageH, int w, int h, int quality) {
+  rt::BitmapData picture(w, h, false, 0xFFFFFFFF);
+  rt::drawIntoBitmap(picture, target, rt::Matrix::scaling(double(w) / stageW, double(h) / stageH));
+  return rt::encodeJpeg(picture, quality);
+}
+
 std::vector<std::string> splitNames(const std::string& joined) {
   std::vector<std::string> names;
   size_t start = 0;
@@ -296,9 +304,7 @@ void Console::save() {
 
   std::vector<uint8_t> jpeg;
   try {
-    rt::BitmapData picture(s->stageWidth(), s->stageHeight(), false, 0xFFFFFFFF);
-    rt::drawIntoBitmap(picture, *target);
-    jpeg = rt::encodeJpeg(picture, 100);
+    jpeg = treeJpeg(*target, s->stageWidth(), s->stageHeight(), s->stageWidth(), s->stageHeight(), 100);
   } catch (const std::exception& e) {
     rt::trace("Could not save the picture:", e.what());
     if (_saveHooks) {
@@ -313,12 +319,10 @@ void Console::save() {
     const int lw = rt::toInt(w * scale), lh = rt::toInt(h * scale);
     std::weak_ptr<rt::DisplayObject> weakTarget = target;
     // Drawn only when chosen, while the output hooks still dress the play area.
-    auto large = [weakTarget, lw, lh, scale] {
+    auto large = [weakTarget, w, h, lw, lh] {
       auto t = weakTarget.lock();
       if (!t) throw std::runtime_error("the picture to save is gone");
-      rt::BitmapData picture(lw, lh, false, 0xFFFFFFFF);
-      rt::drawIntoBitmap(picture, *t, rt::Matrix::scaling(scale, scale));
-      return rt::encodeJpeg(picture, 100);
+      return treeJpeg(*t, w, h, lw, lh, 100);
     };
     auto size = [](int a, int b) { return std::to_string(a) + " \u00d7 " + std::to_string(b); };
     std::vector<rt::SaveOffer> offers{{size(w, h), name + ".jpg", [bytes = std::move(jpeg)] { return bytes; }},
@@ -365,10 +369,7 @@ void Console::print() {
       // stage-sized picture stretched.
       const auto [w, h] =
           rt::PrintJob::pageOf(rt::PrintJob::usualPrinter(printers)).pictureSize(s->stageWidth(), s->stageHeight());
-      rt::BitmapData picture(w, h, false, 0xFFFFFFFF);
-      rt::drawIntoBitmap(picture, *target,
-                         rt::Matrix::scaling(double(w) / s->stageWidth(), double(h) / s->stageHeight()));
-      jpeg = rt::encodeJpeg(picture, 95);
+      jpeg = treeJpeg(*target, s->stageWidth(), s->stageHeight(), w, h, 95);
     } catch (const std::exception& e) {
       rt::trace("Print:", e.what());
     }

@@ -218,21 +218,16 @@ void SoundLibrary::loadDir(const std::string& dir) {
     _sounds[entry.path().stem().string()] = data;
   }
   if (ec) trace("Error reading the sound folder", dir + ":", ec.message());
-  // Idle time decodes in id order.
-  _toDecode.clear();
-  for (auto it = _sounds.rbegin(); it != _sounds.rend(); ++it)
-    if (it->second->waitsForDecoding()) _toDecode.push_back(it->second);
 }
 
 bool SoundLibrary::decodeNext() {
   if (!deviceOpen) return false;
-  while (!_toDecode.empty()) {
-    auto data = _toDecode.back().lock();
-    _toDecode.pop_back();
-    if (!data || !data->waitsForDecoding()) continue;
-    data->decode();
-    return true;
-  }
+  // In id order; a few dozen entries, looked through only while the game is idle.
+  for (const auto& [id, data] : _sounds)
+    if (data->waitsForDecoding()) {
+      data->decode();
+      return true;
+    }
   return false;
 }
 

@@ -76,10 +76,7 @@ class SoundLibrary {
   /// A new instance of `id`; throws std::invalid_argument naming the id when unknown.
   std::shared_ptr<Sound> create(const std::string& id) const;
   std::vector<std::string> ids() const;
-  void clear() {
-    _sounds.clear();
-    _toDecode.clear();
-  }
+  void clear() { _sounds.clear(); }
   /// Channels started since the last clear (tests inspect them).
   const std::vector<std::weak_ptr<SoundChannel>>& startedChannels() const { return _started; }
   /// The ids of the latest sounds started since the last clear, newest last (effects end
@@ -95,7 +92,6 @@ class SoundLibrary {
  private:
   friend class Sound;
   std::map<std::string, std::shared_ptr<SoundData>> _sounds;
-  std::vector<std::weak_ptr<SoundData>> _toDecode;  // what decodeNext has not reached, last first
   std::vector<std::weak_ptr<SoundChannel>> _started;
   std::deque<std::string> _startedIds;
   // Ids already reported as finding no free channel: a tool that plays a sound for every

@@ -584,10 +584,14 @@ bool StageRenderer::prepareStatic(bool whole, double pixels, uint64_t frame) {
   // only on a frame that redraws little (drawing all of it there costs what the rest of a
   // stroke's frame would); a whole redraw, which draws everything anyway, takes in all that
   // has stayed the same since.
-  if (!valid && !whole && (_renders < _nextStaticTry || pixels > double(_w) * _h * STATIC_REMAKE_SHARE)) return false;
-  if (valid && !whole) {
+  // The walk skips what the picture holds.
+  auto useStatic = [this] {
     for (const auto& level : _static.levels) _skips.push_back({level.container.lock().get(), level.kids.size()});
     return true;
+  };
+  if (!valid && !whole && (_renders < _nextStaticTry || pixels > double(_w) * _h * STATIC_REMAKE_SHARE)) return false;
+  if (valid && !whole) {
+    return useStatic();
   }
   std::vector<StaticLevel> levels = stablePrefix();
   if (levels.empty()) {
@@ -602,8 +606,7 @@ bool StageRenderer::prepareStatic(bool whole, double pixels, uint64_t frame) {
     if (!whole) _nextStaticTry = _renders + STATIC_FRAMES;
     buildStatic(std::move(levels), frame, whole ? 1e18 : 2.0);
   }
-  for (const auto& level : _static.levels) _skips.push_back({level.container.lock().get(), level.kids.size()});
-  return true;
+  return useStatic();
 }
 
 void StageRenderer::buildStatic(std::vector<StaticLevel> levels, uint64_t frame, double makeMs) {
