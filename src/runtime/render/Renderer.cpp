@@ -81,8 +81,9 @@ void childMatrix(const DisplayObject& o, const Matrix& toDevice, const ColorTran
 
 /// Many rectangles (the old and new places of many turned strands) covered by tiles TILE
 /// device pixels wide and `tall` high: each row of tiles gives a rectangle per run of covered
-/// tiles. Far tighter than their bounding rectangle (which merging them pair by pair comes
-/// to, each merge adding a little), and none overlap.
+/// tiles, joined to the run of the same columns above it. Far tighter than their bounding
+/// rectangle (which merging them pair by pair comes to, each merge adding a little), and none
+/// overlap.
 std::vector<Rect> tileCover(const std::vector<Rect>& rects, const Rect& all, double tall) {
   constexpr double TILE = 16;
   const int x0 = static_cast<int>(std::floor(all.x / TILE)), y0 = static_cast<int>(std::floor(all.y / tall));
@@ -100,7 +101,11 @@ std::vector<Rect> tileCover(const std::vector<Rect>& rects, const Rect& all, dou
       std::fill(covered.begin() + y * cols + c0, covered.begin() + y * cols + std::max(c0, c1), 1);
   }
   std::vector<Rect> out;
-  for (int y = 0; y < rows; ++y)
+  // A run of tiles right under one of the same columns in the row above makes that one
+  // taller: Cairo does work for each rectangle of a clip in every fill.
+  std::vector<size_t> above, here;
+  for (int y = 0; y < rows; ++y) {
+    here.clear();
     for (int x = 0; x < cols;) {
       if (!covered[static_cast<size_t>(y * cols + x)]) {
         ++x;
@@ -109,9 +114,21 @@ std::vector<Rect> tileCover(const std::vector<Rect>& rects, const Rect& all, dou
       int end = x;
       while (end < cols && covered[static_cast<size_t>(y * cols + end)]) ++end;
       // Tiles stop at the edges of the area the rectangles span.
-      out.push_back(Rect{(x0 + x) * TILE, (y0 + y) * tall, (end - x) * TILE, tall}.intersected(all));
+      Rect run = Rect{(x0 + x) * TILE, (y0 + y) * tall, (end - x) * TILE, tall}.intersected(all);
+      auto same = std::find_if(above.begin(), above.end(), [&](size_t i) {
+        return out[i].x == run.x && out[i].width == run.width && out[i].bottom() == run.y;
+      });
+      if (same != above.end()) {
+        out[*same].height = run.bottom() - out[*same].y;
+        here.push_back(*same);
+      } else {
+        here.push_back(out.size());
+        out.push_back(run);
+      }
       x = end;
     }
+    std::swap(above, here);
+  }
   return out;
 }
 

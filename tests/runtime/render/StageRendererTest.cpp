@@ -201,6 +201,15 @@ TEST(StageRenderer, ManyTurnedObjectsRedrawLittleMoreThanTheirPlaces) {
   for (const auto& r : rects) all = all.united(r);
   EXPECT_LT(redrawnArea(rects), all.width * all.height * 0.3) << rects.size() << " rectangles";
   EXPECT_LE(rects.size(), 64u);
+  // Each clip rectangle costs Cairo work in every fill: runs of tiles that stand on one
+  // another in the same columns are one rectangle, and none overlap.
+  for (size_t i = 0; i < rects.size(); ++i)
+    for (size_t j = 0; j < rects.size(); ++j) {
+      if (i == j) continue;
+      EXPECT_FALSE(rects[i].x == rects[j].x && rects[i].width == rects[j].width && rects[i].bottom() == rects[j].y)
+          << "rectangles " << i << " and " << j << " could be one";
+      EXPECT_TRUE(rects[i].intersected(rects[j]).isEmpty()) << "rectangles " << i << " and " << j << " overlap";
+    }
   w.expectSameAsFullRedraw();
 }
 
