@@ -25,23 +25,19 @@ BUDGET_MS = 1000 / 30
 
 
 def start_xvfb(width, height, work):
-    for n in range(99, 200):
-        if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            continue
-        log = open(os.path.join(work, "xvfb.log"), "w")
-        server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
-                                  stdout=log, stderr=log)
-        for _ in range(100):
-            if server.poll() is not None:
-                break
-            if os.path.exists(f"/tmp/.X11-unix/X{n}"):
-                time.sleep(0.3)  # another server that won the number makes ours exit on the lock
-                if server.poll() is None:
-                    return server, f":{n}"
-            time.sleep(0.05)
+    # Xvfb takes a free display number itself and writes it once it accepts connections.
+    log = open(os.path.join(work, "xvfb.log"), "w")
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{width}x{height}x24",
+                               "-nolisten", "tcp"], stdout=log, stderr=log, pass_fds=(write,))
+    os.close(write)
+    with os.fdopen(read) as numbers:
+        number = numbers.readline().strip()
+    if not number:
         server.kill()
         server.wait()
-    sys.exit("window_present: could not start Xvfb")
+        sys.exit("window_present: could not start Xvfb")
+    return server, f":{number}"
 
 
 def last_tick(session):

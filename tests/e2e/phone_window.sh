@@ -34,7 +34,7 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
-start_xvfb || fail "could not start Xvfb on any display from :99 to :160"
+start_xvfb || fail "could not start Xvfb (see $WORK/xvfb.log)"
 
 # The placeholder's warning yellow (#FFD600) as a fraction of a region of the screenshot.
 yellow_share() {

@@ -82,7 +82,7 @@ read -r QUIT_X QUIT_Y < <(layout "$WORK/layout.json" "console(d, 'quit')")
 # --- an X server of our own on a free display number -------------------------------------
 STILL_TRIES=100
 source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
-start_xvfb || fail "could not start Xvfb on any display from :99 to :160"
+start_xvfb || fail "could not start Xvfb (see $WORK/xvfb.log)"
 
 # Waits until the window differs from picture $1 in more than $2 pixels; fails naming $3.
 wait_change() {

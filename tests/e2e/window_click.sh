@@ -37,7 +37,7 @@ trap cleanup EXIT
 
 # --- an X server of our own on a free display number -------------------------------------
 source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
-start_xvfb || fail "could not start Xvfb on any display from :99 to :160"
+start_xvfb || fail "could not start Xvfb (see $WORK/xvfb.log)"
 
 # --- the program in its window -------------------------------------------------------------
 "$BIN" --seed 7 --record "$WORK/session.jsonl" --dump-tree "$WORK/window.json" >"$WORK/app.log" 2>&1 &

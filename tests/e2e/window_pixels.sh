@@ -34,7 +34,7 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
-start_xvfb || fail "could not start Xvfb on any display from :99 to :160"
+start_xvfb || fail "could not start Xvfb (see $WORK/xvfb.log)"
 
 # Play, the comb (the seventh tool, at 50 433), then a stroke across the head.
 {

@@ -3,26 +3,25 @@
 # WORK (a temporary folder), XVFB_PID (empty) and a fail function before sourcing this.
 
 start_xvfb() {
-  local n
-  for n in $(seq 99 160); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    # Ready once it answers; a lost race for the number makes it exit, and we try the next.
-    for _ in $(seq 100); do
-      if ! kill -0 "$XVFB_PID" 2>/dev/null; then break; fi
-      # The server that answers may be another test's that won the number: ours then exits
-      # on the lock, so it must still be alive a moment later.
-      if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1 && sleep 0.3 && kill -0 "$XVFB_PID" 2>/dev/null; then
-        export DISPLAY=":$n"
-        return 0
-      fi
-      sleep 0.05
-    done
-    kill -TERM "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=
+  # Xvfb takes a free display number itself (its lock is made atomically) and writes it once
+  # it accepts connections: tests starting servers at the same moment cannot get one server.
+  # Choosing the number here raced: the loser could see the winner answer and think it its own.
+  local number="$WORK/xvfb.display" n=
+  : >"$number"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 200); do
+    n=$(head -n 1 "$number")
+    if [[ -n $n ]] && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
   done
+  kill -TERM "$XVFB_PID" 2>/dev/null
+  wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=
   return 1
 }
 
