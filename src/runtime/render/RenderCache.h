@@ -61,6 +61,7 @@ struct DirtySnapshot {
   // The drawing: its version, how many paths it had, a hash of all of them but the last
   // (which may still be growing), and the bounds of the last and of all, in local space.
   uint64_t graphicsVersion = 0;
+  bool hasGraphics = false;  // the path fields below are of the object's graphics at graphicsVersion
   size_t pathCount = 0;
   uint64_t prefixHash = 0;
   Rect lastPathBounds, ownBounds;

@@ -333,11 +333,17 @@ void RenderPass::recordSnapshot(const DisplayObject& o, int index) {
   s.scale9 = o.scale9Grid();
   s.filterCount = o.filters().size();
   const Graphics* g = o.graphicsIfAny();
+  // What the snapshot keeps of the paths depends on them alone: a strand that only turned
+  // keeps it (hashing every path of every turned strand was a fiftieth of a comb frame).
+  const bool samePaths = s.hasGraphics && g && s.graphicsVersion == g->version();
   s.graphicsVersion = g ? g->version() : 0;
-  s.pathCount = 0;
-  s.prefixHash = 0;
-  s.lastPathBounds = s.ownBounds = {};
-  if (g) {
+  s.hasGraphics = g != nullptr;
+  if (!samePaths) {
+    s.pathCount = 0;
+    s.prefixHash = 0;
+    s.lastPathBounds = s.ownBounds = {};
+  }
+  if (g && !samePaths) {
     const auto& paths = g->paths();
     s.pathCount = paths.size();
     s.prefixHash = hashPaths(paths, s.pathCount ? s.pathCount - 1 : 0);
