@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -202,7 +203,11 @@ TEST_F(Services, DesktopOpensOnlyTheStorePagesWithXdgOpen) {
                                              std::string(SNIP_APP_STORE_APP_PAGE) + "123456789"};
   EXPECT_TRUE(tickUntil([&] { return lines(argsOf("xdg-open")).size() >= expected.size(); }));
   tick(3);
-  EXPECT_EQ(lines(argsOf("xdg-open")), expected) << "one argument a call, the address, and no other address";
+  // Each page opens in a process of its own, and they may finish in any order.
+  std::vector<std::string> called = lines(argsOf("xdg-open")), wanted = expected;
+  std::sort(called.begin(), called.end());
+  std::sort(wanted.begin(), wanted.end());
+  EXPECT_EQ(called, wanted) << "one argument a call, the address, and no other address";
   EXPECT_EQ(device().browser().opened(), expected);
 }
 
