@@ -25,6 +25,7 @@ void AutoPicture::hold(SurfacePtr s, PictureBudget& budget) {
   _bytes = pictureBytes(s.get());
   _picture = std::move(s);
   _budget = &budget;
+  _heldAs = ++budget._held;
   budget._bytes += _bytes;
   budget._holders.insert(this);
 }
@@ -53,7 +54,10 @@ bool PictureBudget::makeRoom(size_t bytes, uint64_t before) {
   std::vector<AutoPicture*> idle;
   for (AutoPicture* p : _holders)
     if (p->usedAt < before) idle.push_back(p);
-  std::sort(idle.begin(), idle.end(), [](const AutoPicture* a, const AutoPicture* b) { return a->usedAt < b->usedAt; });
+  // Never by address (the set's order): the same frames must drop the same pictures in every run.
+  std::sort(idle.begin(), idle.end(), [](const AutoPicture* a, const AutoPicture* b) {
+    return a->usedAt != b->usedAt ? a->usedAt < b->usedAt : a->_heldAs < b->_heldAs;
+  });
   for (AutoPicture* p : idle) {
     if (_bytes + bytes <= _limit) break;
     p->drop();

@@ -132,6 +132,7 @@ class AutoPicture {
   SurfacePtr _picture;
   size_t _bytes = 0;
   PictureBudget* _budget = nullptr;
+  uint64_t _heldAs = 0;  // the budget's count of pictures held when this one was
 };
 
 /// The memory all automatic pictures of the renderers that share it may hold, and the frame
@@ -173,6 +174,7 @@ class PictureBudget {
   bool _fixed = false;
   size_t _bytes = 0;
   uint64_t _frames = 0;
+  uint64_t _held = 0;  // pictures ever held: among those last shown in one frame, the oldest go first
   std::unordered_set<AutoPicture*> _holders;
   std::unordered_map<const void*, double> _devices;  // pixels of each renderer's device
 };

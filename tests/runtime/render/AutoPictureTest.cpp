@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "runtime/display/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/render/CairoHandles.h"
 #include "runtime/render/RenderCache.h"
 #include "runtime/render/Renderer.h"
 
@@ -345,3 +347,26 @@ TEST(AutoPicture, SwitchedOffNothingIsKept) {
 }
 
 }  // namespace
+
+// Pictures last shown in the same frame go in the order they were made, whatever their
+// addresses: the same replay must keep the same pictures (and show the same frames) in every run.
+TEST(AutoPicture, PicturesShownInTheSameFrameGoOldestFirst) {
+  constexpr int COUNT = 32;
+  const size_t one = size_t{16} * 16 * 4;
+  PictureBudget budget(COUNT * one);
+  // Held in an order unrelated to where they lie in memory.
+  std::vector<std::unique_ptr<AutoPicture>> pictures(COUNT);
+  std::vector<int> order;
+  for (int i = 0; i < COUNT; ++i) order.push_back((i * 13) % COUNT);
+  for (int i : order) {
+    pictures[static_cast<size_t>(i)] = std::make_unique<AutoPicture>();
+    pictures[static_cast<size_t>(i)]->hold(newImageSurface(16, 16), budget);
+    pictures[static_cast<size_t>(i)]->usedAt = 5;
+  }
+  for (int k = 0; k < COUNT / 2; ++k) {
+    ASSERT_TRUE(budget.makeRoom(budget.limit() - budget.bytes() + one, 6));
+    for (int j = 0; j < COUNT; ++j)
+      EXPECT_EQ(pictures[static_cast<size_t>(order[static_cast<size_t>(j)])]->picture() == nullptr, j <= k)
+          << "after making room " << k + 1 << " times, picture held " << j + 1 << "th";
+  }
+}
