@@ -8,8 +8,12 @@
 // frames redraws it whole) and a whole redraw with nothing kept (a new renderer each time).
 //   bench_table [WxH] [session.jsonl] [until-tick]
 // Prints "name value" lines (ms, pixels, counts) for bench/report.sh, which runs it pinned and
-// takes medians of runs. It uses only what every build of the game since the runtime context
-// has, so that report.sh can build it against an older tree for a side-by-side run.
+// takes medians of runs. Under callgrind, SNIP_COUNT_FRAMES=FIGURE (comb, comb_first3,
+// enter_play, next, scissors_release, fresh) collects only that figure's frames and prints
+// how many there were, for bench/frame_instructions.sh: instructions per frame stay put on a
+// loaded machine where the milliseconds do not. It uses only what every build of the game
+// since the runtime context has, so that report.sh can build it against an older tree for a
+// side-by-side run.
 #include <cairo.h>
 
 #include <algorithm>
@@ -32,6 +36,12 @@
 #include "runtime/display/Trace.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/shell/Replay.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 namespace {
 
@@ -58,6 +68,33 @@ bool isNext(const rt::ReplayEvent& e) { return std::abs(e.x - 680) < 8 && std::a
 /// (a press elsewhere is a click on a button).
 bool isStroke(const rt::ReplayEvent& e) { return e.x > 90 && e.x < 555; }
 
+/// The frames of one figure collected by callgrind (the program runs with collection off).
+class FrameCount {
+ public:
+  explicit FrameCount(const char* figure) : _figure(figure ? figure : "") {}
+  bool counts(const char* figure) const { return _figure == figure; }
+  /// Collects what runs until the returned guard goes, when `on`.
+  struct Guard {
+    bool on;
+    ~Guard() {
+      if (on) CALLGRIND_TOGGLE_COLLECT;
+    }
+  };
+  Guard collect(bool on) {
+    if (on) {
+      ++_frames;
+      CALLGRIND_TOGGLE_COLLECT;
+    }
+    return Guard{on};
+  }
+  int frames() const { return _frames; }
+  bool any() const { return !_figure.empty(); }
+
+ private:
+  std::string _figure;
+  int _frames = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +108,7 @@ int main(int argc, char** argv) {
   }
   const rt::Replay& replay = std::get<rt::Replay>(loaded);
   const uint64_t until = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : replay.endTick() + 20;
+  FrameCount count(std::getenv("SNIP_COUNT_FRAMES"));
 
   rt::Runtime runtime;
   rt::setTraceToStderr(false);
@@ -107,11 +145,20 @@ int main(int argc, char** argv) {
     if (released && down && tool == "sparkler" && engine)
       leftStamps = engine->clientsLayer("_drawContainerTemp")->numChildren();
 
-    const double t0 = nowMs();
-    stage->tick();
-    double redrawn = 0;
-    for (const rt::Rect& r : renderer.render(target)) redrawn += r.width * r.height;
-    const double ms = nowMs() - t0;
+    const auto t = static_cast<int64_t>(tick);
+    const bool combing = down && !pressed && !released && tool == "comb";
+    double ms = 0, redrawn = 0;
+    {
+      const auto guard =
+          count.collect((count.counts("comb") && combing) ||
+                        (count.counts("comb_first3") && combing && firstComb && strokeFrame < 3) ||
+                        (count.counts("enter_play") && t <= enterUntil) || (count.counts("next") && t <= nextUntil) ||
+                        (count.counts("scissors_release") && released && down && tool == "scissors"));
+      const double t0 = nowMs();
+      stage->tick();
+      for (const rt::Rect& r : renderer.render(target)) redrawn += r.width * r.height;
+      ms = nowMs() - t0;
+    }
 
     cairo_surface_flush(target);
     const uint32_t* px = pixelsOf();
@@ -119,7 +166,6 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < last.size(); ++i) changed += px[i] != last[i];
     std::memcpy(last.data(), px, bytes);
 
-    const auto t = static_cast<int64_t>(tick);
     if (t <= enterUntil) v["enter_play_ms"].push_back(ms);
     if (t <= nextUntil) v["next_ms"].push_back(ms);
     if (down && !pressed) {
@@ -160,6 +206,7 @@ int main(int argc, char** argv) {
       }
       cairo_surface_t* other = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
       for (int i = 0; i < REPEATS; ++i) {
+        const auto guard = count.collect(count.counts("fresh"));
         double s = nowMs();
         rt::StageRenderer plain(*stage);
         plain.setDeviceSize(w, h);
@@ -177,6 +224,7 @@ int main(int argc, char** argv) {
   }
 
   std::printf("size %dx%d\n", w, h);
+  if (count.any()) std::printf("counted_frames %d\n", count.frames());
   auto put = [](const char* name, double value) { std::printf("%s %.3f\n", name, value); };
   for (const char* one : {"floor_ms", "expose_ms", "fresh_ms", "sparkler_stamps"})
     if (v.count(one)) put(one, v[one][0]);

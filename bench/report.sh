@@ -24,36 +24,11 @@ comb=$here/sessions/comb_stroke.jsonl
 
 cc -shared -fPIC -O2 $(pkg-config --cflags sdl2) -o "$work/shim.so" "$here/window_frames_shim.c" -ldl
 
-# bench_table against the build in $1 into $2: compiled as the build compiles its own
-# bench_playscreen, linked as it links it.
-build_table() {
-  local build=$1 out=$2
-  python3 - "$build" "$here/bench_table.cpp" "$out" <<'EOF' || return 1
-import json, shlex, subprocess, sys
-build, src, out = sys.argv[1:]
-entries = [e for e in json.load(open(f"{build}/compile_commands.json")) if e["file"].endswith("bench/bench_playscreen.cpp")]
-if not entries:
-    sys.exit(1)
-e = entries[0]
-cmd = shlex.split(e["command"]) if "command" in e else e["arguments"]
-o = cmd.index("-o")
-cmd[o + 1] = out + ".o"
-cmd[cmd.index("-c") + 1] = src
-cmd = [a for a in cmd if a != "-Werror"]
-subprocess.run(cmd, cwd=e["directory"], check=True)
-link = subprocess.run(["ninja", "-C", build, "-t", "commands", "bench/bench_playscreen"], capture_output=True,
-                      text=True, check=True).stdout.strip().splitlines()[-1]
-link = link.replace("bench/CMakeFiles/bench_playscreen.dir/bench_playscreen.cpp.o", out + ".o")
-link = link.replace("-o bench/bench_playscreen", "-o " + out)
-subprocess.run(link, shell=True, cwd=build, check=True)
-EOF
-}
-
 for b in before after; do
   dir=BEFORE
   [ $b = after ] && dir=AFTER
   mkdir -p "$work/$b"
-  if ! build_table "${!dir}" "$work/$b/bench_table" >"$work/$b/build.log" 2>&1; then
+  if ! "$here/build_table.sh" "${!dir}" "$work/$b/bench_table" >"$work/$b/build.log" 2>&1; then
     echo "bench_table does not build against ${!dir} (n/a):" >&2
     tail -n 5 "$work/$b/build.log" >&2
   fi
