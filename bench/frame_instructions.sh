@@ -5,7 +5,8 @@
 #   BEFORE=/path/to/build AFTER=build bench/frame_instructions.sh > table.md
 # Each figure is one run of bench_table (bench/build_table.sh builds it against each build) at
 # 1920 x 1080 with one render thread, collecting only that figure's frames; all run at once,
-# one process per figure and build.
+# one process per figure and build. UNTIL=TICK ends the replays there (330: after Next, before
+# the sparkler stroke, which an older build bakes slowly: 40 minutes under callgrind).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 : "${BEFORE:?BEFORE=build dir of the build before}" "${AFTER:?AFTER=build dir of the build after}"
@@ -21,7 +22,7 @@ for b in before after; do
     { echo "bench_table does not build against ${!dir}:" >&2; tail -n 5 "$work/$b/build.log" >&2; exit 1; }
   for f in $figures; do
     SNIP_RENDER_THREADS=1 SNIP_COUNT_FRAMES=$f valgrind --tool=callgrind --collect-atstart=no \
-      --callgrind-out-file="$work/$b/$f.cg" "$work/$b/bench_table" 1920x1080 "$here/sessions/frame_table.jsonl" >"$work/$b/$f.out" 2>/dev/null &
+      --callgrind-out-file="$work/$b/$f.cg" "$work/$b/bench_table" 1920x1080 "$here/sessions/frame_table.jsonl" ${UNTIL:+"$UNTIL"} >"$work/$b/$f.out" 2>/dev/null &
   done
 done
 wait
