@@ -3,6 +3,7 @@
 // queued pointer input and ticks as a player would drive it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "game/GameFacade.h"
@@ -26,6 +27,28 @@ inline void loadGameArt() {
 }
 
 /// A root that counts what the engine asks of it.
+/// An engine of `clientId` on no stage, with only the layers its strands go in, its hair laid
+/// out as the tuning says (or as `rows`).
+inline std::shared_ptr<HairEngine> bareEngine(int clientId, std::vector<HairStyleRow> rows = {}) {
+  loadGameArt();
+  auto engine = std::make_shared<HairEngine>();
+  auto clients = rt::MovieClip::create();
+  clients->setName("_clients");
+  for (const char* layer : {"_hairRootsContainer", "_hairBaseContainer", "_hairsContainer"}) {
+    auto c = rt::Sprite::create();
+    c->setName(layer);
+    clients->addChild(c);
+  }
+  engine->addChild(clients);
+  HairEngineTestAccess inside(*engine);
+  inside.clientId() = clientId;
+  inside.t() = std::make_unique<TuningData>(clientId);
+  if (!rows.empty()) inside.t()->INITIAL_HAIR_STYLE = std::move(rows);
+  inside.currentToolColor() = engine->tuning().INITIAL_HAIR_COLOR;
+  engine->initHairs();
+  return engine;
+}
+
 class StandInRoot : public GameRoot {
  public:
   int gameConsoles = 0, endConsoles = 0, quits = 0;
@@ -83,6 +106,23 @@ struct EngineWorld {
       tick();
     }
     release(points.back());
+  }
+  /// The picked tool dragged across the head from left to right, with `frame` (which ticks)
+  /// after each step and for 12 ticks after the release: the comb diagonally up through the
+  /// crown, any other tool level through the lengths.
+  void sweep(const std::string& tool, const std::function<void()>& frame) {
+    const bool comb = tool == "comb";
+    rt::Point start = stageOf({-260, comb ? -200.0 : 150.0});
+    stage->queuePointerMove(start.x, start.y);
+    stage->queuePointerDown(start.x, start.y);
+    frame();
+    for (double x = -240; x <= 260; x += 25) {
+      rt::Point at = stageOf({x, comb ? -200 + 0.8 * (x + 260) : 150});
+      stage->queuePointerMove(at.x, at.y);
+      frame();
+    }
+    stage->queuePointerUp(stage->mouseX(), stage->mouseY());
+    for (int i = 0; i < 12; ++i) frame();
   }
   std::shared_ptr<PaletteClip> tool(const std::string& type) const {
     for (const auto& c : engine->children())

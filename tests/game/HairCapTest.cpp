@@ -13,21 +13,7 @@ namespace {
 
 /// The bases of a client's strands as the engine lays them out.
 std::vector<std::shared_ptr<rt::MovieClip>> clientBases(int clientId) {
-  testgame::loadGameArt();
-  auto engine = std::make_shared<HairEngine>();
-  auto clients = rt::MovieClip::create();
-  clients->setName("_clients");
-  for (const char* layer : {"_hairRootsContainer", "_hairBaseContainer", "_hairsContainer"}) {
-    auto c = rt::Sprite::create();
-    c->setName(layer);
-    clients->addChild(c);
-  }
-  engine->addChild(clients);
-  HairEngineTestAccess inside(*engine);
-  inside.clientId() = clientId;
-  inside.t() = std::make_unique<TuningData>(clientId);
-  inside.currentToolColor() = engine->tuning().INITIAL_HAIR_COLOR;
-  engine->initHairs();
+  auto engine = testgame::bareEngine(clientId);
   std::vector<std::shared_ptr<rt::MovieClip>> bases;
   for (const auto& h : engine->hairsData()) bases.push_back(h->_hairBaseClip);
   return bases;

@@ -28,26 +28,6 @@ double luma(const rt::ColorTransform& ct, double grey) {
          0.11 * c(ct.blueMultiplier, ct.blueOffset);
 }
 
-std::shared_ptr<HairEngine> makeEngine(int clientId, std::vector<HairStyleRow> rows = {}) {
-  testgame::loadGameArt();
-  auto engine = std::make_shared<HairEngine>();
-  auto clients = rt::MovieClip::create();
-  clients->setName("_clients");
-  for (const char* layer : {"_hairRootsContainer", "_hairBaseContainer", "_hairsContainer"}) {
-    auto c = rt::Sprite::create();
-    c->setName(layer);
-    clients->addChild(c);
-  }
-  engine->addChild(clients);
-  HairEngineTestAccess inside(*engine);
-  inside.clientId() = clientId;
-  inside.t() = std::make_unique<TuningData>(clientId);
-  if (!rows.empty()) inside.t()->INITIAL_HAIR_STYLE = std::move(rows);
-  inside.currentToolColor() = engine->tuning().INITIAL_HAIR_COLOR;
-  engine->initHairs();
-  return engine;
-}
-
 void expectDepthOrder(const HairEngine& e) {
   auto hairs = e.clientsLayer("_hairsContainer");
   ASSERT_EQ(hairs->numChildren(), e.hairsDataLength());
@@ -62,7 +42,7 @@ void expectDepthOrder(const HairEngine& e) {
 }  // namespace
 
 TEST(HairStrands, SophiesStartingHairHasHerDyesAndIsStackedByDepth) {
-  auto e = makeEngine(1);
+  auto e = testgame::bareEngine(1);
   ASSERT_EQ(e->hairsDataLength(), 98);
   std::map<std::string, int> dyes;
   for (const auto& h : e->hairsData()) dyes[h->_color]++;
@@ -114,7 +94,7 @@ TEST(HairStrands, EveryDyeOfThePalettesShowsALocksOutlineBodyAndHighlight) {
 
 TEST(HairStrands, TheCapUnderTheBasesTakesTheirDyesStaysInsideThemAndGoesWithThem) {
   for (int client : {1, 2}) {
-    auto e = makeEngine(client);
+    auto e = testgame::bareEngine(client);
     auto layer = e->clientsLayer("_hairBaseContainer");
     const rt::Graphics* cap = layer->graphicsIfAny();
     ASSERT_TRUE(cap && !cap->empty()) << client;
@@ -150,12 +130,12 @@ TEST(HairStrands, TheCapUnderTheBasesTakesTheirDyesStaysInsideThemAndGoesWithThe
 
 TEST(HairStrands, VariationsFollowTheClientsList) {
   rt::Random::seed(11);
-  auto sophie = makeEngine(1);
+  auto sophie = testgame::bareEngine(1);
   int a = 0;
   for (const auto& h : sophie->hairsData()) a += h->_variation == "A";
   EXPECT_GT(a, 98 * 0.5);
   EXPECT_LT(a, 98 * 0.8);
-  auto pug = makeEngine(2);
+  auto pug = testgame::bareEngine(2);
   for (const auto& h : pug->hairsData()) {
     EXPECT_EQ(h->_variation, "B");
     EXPECT_EQ(h->_color, "754c1a");
@@ -180,12 +160,12 @@ TEST(HairStrands, DirectionFromTheAngleWhenTheRowHasNone) {
   };
   std::vector<HairStyleRow> rows;
   for (const auto& c : cases) rows.push_back({0, -60, c.tipX, -60 + c.tipY, "", std::nullopt, std::nullopt});
-  auto e = makeEngine(1, rows);
+  auto e = testgame::bareEngine(1, rows);
   for (const auto& h : e->hairsData()) EXPECT_EQ(h->_direction, cases[h->_id].direction) << h->_id;
 }
 
 TEST(HairStrands, ShavedStrandHidesItsBaseAndGrowingShowsItAgain) {
-  auto e = makeEngine(1);
+  auto e = testgame::bareEngine(1);
   auto h = e->hairsData()[10];
   h->_length = 0;
   e->updateHairGfx({h});
@@ -198,7 +178,7 @@ TEST(HairStrands, ShavedStrandHidesItsBaseAndGrowingShowsItAgain) {
 }
 
 TEST(HairStrands, ScaleIsKeptWhenOnlyTheShapeChanges) {
-  auto e = makeEngine(1);
+  auto e = testgame::bareEngine(1);
   auto h = e->hairsData()[0];
   double before = h->_clip->scaleX();
   double straightWidth = h->_clip->getBounds(h->_clip.get()).width;
@@ -212,7 +192,7 @@ TEST(HairStrands, ScaleIsKeptWhenOnlyTheShapeChanges) {
 }
 
 TEST(HairStrands, RedrawnStrandLosesAllItsRibbons) {
-  auto e = makeEngine(1);
+  auto e = testgame::bareEngine(1);
   auto h = e->hairsData()[5];
   for (int i = 0; i < 2; ++i) {
     auto r = std::make_shared<RibbonRecord>();
@@ -233,7 +213,7 @@ TEST(HairStrands, RedrawnStrandLosesAllItsRibbons) {
 }
 
 TEST(HairStrands, DepthPassResortsAfterATurn) {
-  auto e = makeEngine(1);
+  auto e = testgame::bareEngine(1);
   auto h = e->hairsData().back();  // the deepest strand
   // Pointing it away from the face centre drops its score.
   rt::Point away = h->_startPoint + (h->_startPoint - e->tuning().FACE_CENTER);

@@ -52,18 +52,7 @@ Frames playFrames(bool staticArt) {
       world.pick(tool);
       renderer.render(target);
       keep();
-      bool comb = std::string(tool) == "comb";
-      rt::Point start = world.stageOf({-260, comb ? -200.0 : 150.0});
-      world.stage->queuePointerMove(start.x, start.y);
-      world.stage->queuePointerDown(start.x, start.y);
-      frame();
-      for (double x = -240; x <= 260; x += 25) {
-        rt::Point at = world.stageOf({x, comb ? -200 + 0.8 * (x + 260) : 150});
-        world.stage->queuePointerMove(at.x, at.y);
-        frame();
-      }
-      world.stage->queuePointerUp(world.stage->mouseX(), world.stage->mouseY());
-      for (int i = 0; i < 12; ++i) frame();
+      world.sweep(tool, frame);
       renderer.renderAll(target);
       keep();
     }
