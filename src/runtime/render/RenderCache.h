@@ -144,7 +144,7 @@ class PictureBudget {
  public:
   /// The most memory all automatic pictures together may hold for devices of up to
   /// AUTO_PICTURE_PIXELS; a larger device gets more in proportion to its pixels.
-  static constexpr size_t AUTO_PICTURE_LIMIT = size_t{32} << 20;
+  static constexpr size_t AUTO_PICTURE_LIMIT = size_t{40} << 20;
   static constexpr double AUTO_PICTURE_PIXELS = 1920.0 * 1080.0;
   /// The limit for a device of `pixels` pixels.
   static size_t limitFor(double pixels);

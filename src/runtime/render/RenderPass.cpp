@@ -762,6 +762,33 @@ std::vector<Rect> filledBands(cairo_surface_t* picture, const Rect& at) {
   return bands;
 }
 
+/// `picture` (placed at `at`) cut down to the bounds of its filled `pieces` when that saves a
+/// fifth of it or more, `at` then being where the cut one stands: a subtree's bounds often
+/// reach far past what it paints (a client's invisible hit area spans the whole figure), and
+/// memory held for transparent pixels is memory other pictures could use.
+SurfacePtr trimmed(SurfacePtr picture, Rect& at, const std::vector<Rect>& pieces) {
+  BoundsBuilder bb;
+  for (const auto& p : pieces) bb.add(p.x, p.y), bb.add(p.right(), p.bottom());
+  const Rect keep = bb.empty() ? Rect{at.x, at.y, 0, 0} : bb.rect();
+  if (keep.width * keep.height > 0.8 * at.width * at.height) return picture;
+  const int w = static_cast<int>(keep.width), h = static_cast<int>(keep.height);
+  SurfacePtr cut(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  if (cairo_surface_status(cut.get()) != CAIRO_STATUS_SUCCESS) return picture;
+  if (w > 0 && h > 0) {
+    cairo_surface_flush(cut.get());
+    const unsigned char* from = cairo_image_surface_get_data(picture.get());
+    const auto fromStride = static_cast<size_t>(cairo_image_surface_get_stride(picture.get()));
+    unsigned char* to = cairo_image_surface_get_data(cut.get());
+    const auto toStride = static_cast<size_t>(cairo_image_surface_get_stride(cut.get()));
+    const auto dx = static_cast<size_t>(keep.x - at.x), dy = static_cast<size_t>(keep.y - at.y);
+    for (size_t y = 0; y < static_cast<size_t>(h); ++y)
+      std::memcpy(to + y * toStride, from + (y + dy) * fromStride + dx * 4, static_cast<size_t>(w) * 4);
+    cairo_surface_mark_dirty(cut.get());
+  }
+  at = keep;
+  return cut;
+}
+
 }  // namespace
 
 bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, const Matrix& m,
@@ -810,6 +837,7 @@ bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, c
   // The pictures of what is inside stay while there is room: when this one goes (a stroke
   // begins), they are shown at once instead of being remade.
   ap.pieces = filledBands(picture.get(), area);
+  picture = trimmed(std::move(picture), area, ap.pieces);
   ap.hold(std::move(picture), *_pictures);
   ap.area = area;
   ap.madeAt = ap.usedAt = _autoFrame;

@@ -46,6 +46,12 @@ constexpr size_t STATIC_MAX_CHILDREN = 64;
 constexpr uint64_t STATIC_DESCEND_WITHIN = 3;
 // A partial redraw makes a new picture only when it redraws at most this share of the screen.
 constexpr double STATIC_REMAKE_SHARE = 0.05;
+// What a redraw of part of the screen may spend making new pictures of what stays the same,
+// in the estimated milliseconds of RenderPass (which run at about twice the clock here): a
+// comb stroke's strands repay their pictures within a few frames, and with 2 a stroke drew
+// hundreds of them again and again while each waited for its turn (comb frames 76 M
+// instructions on one thread; 55 M with 8 and pictures cut to what they paint).
+constexpr double PARTIAL_MAKE_MS = 8.0;
 
 double area(const Rect& r) { return r.isEmpty() ? 0 : r.width * r.height; }
 
@@ -422,7 +428,7 @@ void StageRenderer::draw(cairo_surface_t* target, const std::vector<Rect>& rects
   // A redraw of part of the screen spends a few milliseconds at most making new pictures,
   // so that a frame of play never waits long for them; a whole redraw draws everything anyway.
   paint(
-      target, rects, frame, rects.empty() ? 1e18 : 2.0,
+      target, rects, frame, rects.empty() ? 1e18 : PARTIAL_MAKE_MS,
       [&](cairo_t* cr) {
         if (!fromStatic) {
           paintBackground(cr, _stage);

@@ -114,6 +114,33 @@ TEST(AutoPicture, AStaticSubtreeIsShownFromAPictureThatLooksTheSameAsDrawing) {
   w.expectSameAsDrawing();
 }
 
+// A subtree whose bounds reach far past what it paints (an invisible hit area under it, as
+// under each client) is kept as a picture of the painted pixels alone, which still looks the
+// same as drawing; one that paints nothing at all holds no pixels.
+TEST(AutoPicture, APictureHoldsOnlyWhatItsSubtreePaints) {
+  World w;
+  auto hitArea = [] {
+    auto s = Shape::create();
+    s->graphics().beginFill(0xFFFFFF, 0);
+    s->graphics().drawRect(-100, -60, 700, 460);
+    s->graphics().endFill();
+    return s;
+  };
+  w.panel->addChildAt(hitArea(), 0);
+  auto nothing = Sprite::create();
+  for (int i = 0; i < 4; ++i) nothing->addChild(hitArea());
+  w.holder->addChildAt(nothing, 0);
+  w.steps(8);
+  for (const DisplayObject* o :
+       {static_cast<const DisplayObject*>(w.panel.get()), static_cast<const DisplayObject*>(nothing.get())})
+    ASSERT_TRUE(w.hasPicture(*o));
+  // The hit area covers the whole 1080 x 720 device; the panel's shapes about a third of it.
+  const size_t screen = size_t{1080} * 720 * 4;
+  EXPECT_LT(w.renderer.caches().find(*w.panel)->autoPicture.bytes(), screen / 2);
+  EXPECT_EQ(w.renderer.caches().find(*nothing)->autoPicture.bytes(), 0u);
+  w.expectSameAsDrawing();
+}
+
 struct Change {
   const char* name;
   void (*apply)(World&);
@@ -244,7 +271,7 @@ TEST(AutoPicture, AllPicturesStayWithinTheMemoryLimitShowingTheRecentOnes) {
   Surface target(1920, 1080);
   std::vector<std::shared_ptr<Shape>> cards;
   for (int i = 0; i < 20; ++i) {
-    auto card = blob(60 + (i % 5) * 150, 60 + (i / 5) * 110, 200, 0x203040 + i * 0x030303, 0.5);
+    auto card = blob(60 + (i % 5) * 150, 60 + (i / 5) * 110, 240, 0x203040 + i * 0x030303, 0.5);
     stage->addChild(card);
     cards.push_back(card);
   }
@@ -300,7 +327,7 @@ TEST(AutoPicture, TheBudgetFollowsTheLargestDeviceDrawnFor) {
 }
 
 // A 4K window keeps pictures of two static layers that each cover the screen, one under and
-// one over a moving pointer (66 MB together, twice the 1080p budget), made by a whole redraw
+// one over a moving pointer (66 MB together, more than the 1080p budget), made by a whole redraw
 // (an expose) once they have stood still, and lets go of what no longer fits when it shrinks.
 TEST(AutoPicture, AFourKWindowKeepsPicturesOfTwoWholeScreenLayers) {
   auto stage = Stage::create();
