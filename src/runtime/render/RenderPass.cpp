@@ -830,10 +830,23 @@ bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, c
   double cost = ap.complexity * AUTO_MS_PER_COMMAND + pixels * AUTO_MS_PER_PIXEL;
   if (cost > _autoBudget && (ap.drawnCost < cost || _autoBudget <= 0)) return false;
   size_t bytes = static_cast<size_t>(area.width) * 4 * static_cast<size_t>(area.height);
-  if (!_pictures->makeRoom(bytes, _autoFrame - 1)) return false;
+  const size_t waiting = _deferred ? _deferred->bytes : 0;
+  if (!_pictures->makeRoom(bytes + waiting, _autoFrame - 1)) return false;
   _autoBudget -= cost;
+  if (_deferred) {
+    walkLayer(o, parent, m, ct, area);
+    _deferred->pictures.push_back({&o, parent, m, ct, area, &ap, nullptr});
+    _deferred->bytes += bytes;
+    return true;
+  }
   SurfacePtr picture = renderLayer(o, parent, m, ct, area, Role::Whole);
   if (!picture) return false;
+  holdPicture(ap, std::move(picture), area);
+  showPicture(ap.picture(), ap.area, ap.pieces);
+  return true;
+}
+
+void RenderPass::holdPicture(AutoPicture& ap, SurfacePtr picture, Rect area) {
   // The pictures of what is inside stay while there is room: when this one goes (a stroke
   // begins), they are shown at once instead of being remade.
   ap.pieces = filledBands(picture.get(), area);
@@ -842,8 +855,26 @@ bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, c
   ap.area = area;
   ap.madeAt = ap.usedAt = _autoFrame;
   ap.drawnCost = 0;
-  showPicture(ap.picture(), area, ap.pieces);
-  return true;
+}
+
+void RenderPass::makeDeferred(RenderThreads& threads) {
+  if (!_deferred || _deferred->pictures.empty()) return;
+  auto& pictures = _deferred->pictures;
+  // Each drawn as a band pass draws, from what the walk left in the caches, changing nothing
+  // of this pass: what they count was counted by the walk.
+  threads.run(static_cast<int>(pictures.size()), [&](int i) {
+    DeferredPicture& d = pictures[static_cast<size_t>(i)];
+    LayerCounts ignored;
+    d.made = paintLayer(*d.object, d.parent, d.m, d.ct, d.area, Role::Band, ignored);
+  });
+  for (auto& d : pictures) {
+    if (d.made)
+      holdPicture(*d.picture, std::move(d.made), d.area);
+    else
+      trace("render: cannot make a layer of", toInt(d.area.width), "x", toInt(d.area.height), "for", d.object->name());
+  }
+  pictures.clear();
+  _deferred->bytes = 0;
 }
 
 double RenderPass::drawingCost(const Rect& device, size_t work) const {
@@ -994,19 +1025,26 @@ void RenderPass::walkLayer(const DisplayObject& o, const Matrix& parent, const M
 
 SurfacePtr RenderPass::renderLayer(const DisplayObject& o, const Matrix& parent, const Matrix& m,
                                    const ColorTransform& ct, const Rect& area, Role role) {
+  LayerCounts counts;
+  SurfacePtr s = paintLayer(o, parent, m, ct, area, role, counts);
+  _skipped += counts.skipped;
+  _work += counts.work;
+  if (!s) trace("render: cannot make a layer of", toInt(area.width), "x", toInt(area.height), "for", o.name());
+  return s;
+}
+
+SurfacePtr RenderPass::paintLayer(const DisplayObject& o, const Matrix& parent, const Matrix& m,
+                                  const ColorTransform& ct, const Rect& area, Role role, LayerCounts& counts) const {
   int w = toInt(area.width), h = toInt(area.height);
   SurfacePtr s = newImageSurface(w, h);
-  if (!s) {
-    trace("render: cannot make a layer of", w, "x", h, "for", o.name());
-    return nullptr;
-  }
+  if (!s) return nullptr;
   {
     ContextPtr cr = newContext(s.get());
     RenderPass sub(*this, cr.get(), area.x, area.y, w, h, role);
     Matrix shift = Matrix::translation(-area.x, -area.y);
     sub.drawBody(o, parent.then(shift), m.then(shift), ct);
-    _skipped += sub._skipped;
-    _work += sub._work;
+    counts.skipped += sub._skipped;
+    counts.work += sub._work;
   }
   if (!o.filters().empty()) applyFilters(s, o.filters());
   return s;

@@ -13,6 +13,7 @@
 
 #include "runtime/display/Stage.h"
 #include "runtime/render/CairoHandles.h"
+#include "runtime/render/RenderThreads.h"
 
 namespace rt {
 
@@ -55,6 +56,25 @@ class RenderPass {
     _role = Role::Band;
     _bandPictures = pictures;
   }
+  /// The pictures a preparing pass decides to make, in the order it decided them: it walks
+  /// their subtrees as it walks the rest, and makeDeferred draws them all at once on several
+  /// threads, where making each in turn would keep every other thread of the frame waiting.
+  struct DeferredPicture {
+    const DisplayObject* object;
+    Matrix parent, m;
+    ColorTransform ct;
+    Rect area;
+    AutoPicture* picture;
+    SurfacePtr made;
+  };
+  struct Deferred {
+    std::vector<DeferredPicture> pictures;
+    size_t bytes = 0;  // the most they may hold, kept free in the budget until they are held
+  };
+  void setDeferring(Deferred* deferred) { _deferred = deferred; }
+  /// Draws the deferred pictures, as many at once as `threads` runs, and hands each to its
+  /// object, in the order decided; after this the band passes may show them.
+  void makeDeferred(RenderThreads& threads);
 
   /// Children a picture of the screen's static art already holds (a frame copies it first):
   /// the first `count` children of each container listed are not drawn, and that container
@@ -109,6 +129,11 @@ class RenderPass {
   void drawScale9(const DisplayObject& o, const Matrix& parent, const ColorTransform& ct);
   void drawWithEffects(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
                        const Rect& device);
+  struct LayerCounts {
+    size_t skipped = 0, work = 0;
+  };
+  SurfacePtr paintLayer(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
+                        const Rect& area, Role role, LayerCounts& counts) const;
   SurfacePtr renderLayer(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
                          const Rect& area, Role role);
   SurfacePtr renderMask(const DisplayObject& o, const Matrix& m, const Rect& area);
@@ -116,6 +141,7 @@ class RenderPass {
   void setMatrix(const Matrix& m);
   bool drawAutoPicture(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
                        const Rect& device, AutoPicture& ap, bool& costDrawing);
+  void holdPicture(AutoPicture& ap, SurfacePtr picture, Rect area);
   double drawingCost(const Rect& device, size_t work) const;
   void showPicture(cairo_surface_t* picture, const Rect& at, const std::vector<Rect>& pieces);
   bool autoSafe(const DisplayObject& o);
@@ -125,6 +151,7 @@ class RenderPass {
   Role _role = Role::Whole;
   const std::vector<Skip>* _skips = nullptr;
   bool _bandPictures = false;
+  Deferred* _deferred = nullptr;
   cairo_t* _cr;
   RenderCaches& _caches;
   cairo_surface_t* _target;

@@ -47,10 +47,10 @@ constexpr uint64_t STATIC_DESCEND_WITHIN = 3;
 // A partial redraw makes a new picture only when it redraws at most this share of the screen.
 constexpr double STATIC_REMAKE_SHARE = 0.05;
 // What a redraw of part of the screen may spend making new pictures of what stays the same,
-// in the estimated milliseconds of RenderPass (which run at about twice the clock here): a
-// comb stroke's strands repay their pictures within a few frames, and with 2 a stroke drew
-// hundreds of them again and again while each waited for its turn (comb frames 76 M
-// instructions on one thread; 55 M with 8 and pictures cut to what they paint).
+// in the estimated milliseconds of RenderPass (which run at about twice the clock here), and
+// never more pixels of them than it redraws: a comb stroke's strands repay their pictures
+// within a few frames, and with 2 a stroke drew hundreds of them again and again while each
+// waited for its turn (comb frames 76 M instructions on one thread, 57 M with 8).
 constexpr double PARTIAL_MAKE_MS = 8.0;
 
 double area(const Rect& r) { return r.isEmpty() ? 0 : r.width * r.height; }
@@ -335,6 +335,71 @@ void clipTo(cairo_t* cr, const std::vector<Rect>& rects) {
   cairo_clip(cr);
 }
 
+/// Cairo's 4 × 4 rasteriser (the fast antialiasing of medium and high quality) lays into the
+/// first and last columns of a clip coverage of what crosses them from outside: an outline
+/// leaving a redrawn rectangle at its side came out up to 60 levels darker than the same pixel
+/// of a whole redraw, and stayed so until that place was redrawn whole. So a partial redraw
+/// clips EDGE_COLUMNS wider on both sides of each rectangle and puts those columns back as they
+/// were wherever no rectangle covers them.
+constexpr int EDGE_COLUMNS = 2;
+
+class SideEdges {
+ public:
+  SideEdges(cairo_surface_t* target, const std::vector<Rect>& rects, bool fastAntialias) : _target(target) {
+    _clip = rects;
+    if (!fastAntialias || rects.empty() || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return;
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    cairo_surface_flush(target);
+    _data = cairo_image_surface_get_data(target);
+    _stride = cairo_image_surface_get_stride(target);
+    std::vector<const Rect*> near;
+    for (auto& r : _clip) {
+      const int left = std::max(0, toInt(r.x) - EDGE_COLUMNS), right = std::min(w, toInt(r.right()) + EDGE_COLUMNS);
+      const int y0 = std::max(0, toInt(r.y)), y1 = std::min(h, toInt(r.bottom()));
+      const Rect wide{double(left), r.y, double(right - left), r.height};
+      near.clear();
+      for (const auto& o : rects)
+        if (o.intersects(wide)) near.push_back(&o);
+      auto covered = [&](int x, int y) {
+        for (const Rect* o : near)
+          if (x >= o->x && x < o->right() && y >= o->y && y < o->bottom()) return true;
+        return false;
+      };
+      for (int x = left; x < right; ++x) {
+        if (x == toInt(r.x)) x = toInt(r.right());
+        if (x >= right) break;
+        for (int y = y0; y < y1; ++y)
+          if (!covered(x, y)) _kept.push_back({x, y, pixel(x, y)});
+      }
+      r = wide;
+    }
+  }
+  SideEdges(const SideEdges&) = delete;
+  SideEdges& operator=(const SideEdges&) = delete;
+  ~SideEdges() {
+    if (_kept.empty()) return;
+    cairo_surface_flush(_target);
+    for (const auto& k : _kept) pixel(k.x, k.y) = k.value;
+    cairo_surface_mark_dirty(_target);
+  }
+  /// The rectangles to clip to.
+  const std::vector<Rect>& clip() const { return _clip; }
+
+ private:
+  struct Kept {
+    int x, y;
+    uint32_t value;
+  };
+  uint32_t& pixel(int x, int y) const {
+    return reinterpret_cast<uint32_t*>(_data + static_cast<ptrdiff_t>(y) * _stride)[x];
+  }
+  cairo_surface_t* _target;
+  std::vector<Rect> _clip;
+  unsigned char* _data = nullptr;
+  int _stride = 0;
+  std::vector<Kept> _kept;
+};
+
 /// `count` bands of whole rows across `rects` (or the screen when there are none), each
 /// with about as many of the pixels to redraw.
 std::vector<Rect> splitBands(const std::vector<Rect>& rects, const Rect& screen, int count) {
@@ -451,12 +516,14 @@ void StageRenderer::paint(cairo_surface_t* target, const std::vector<Rect>& rect
                           const Under& under, const Walk& walk) {
   double pixels = rects.empty() ? double(_w) * _h : 0;
   for (const auto& r : rects) pixels += area(r);
+  const StageQuality q = _stage.quality();
+  const SideEdges edges(target, rects, q == StageQuality::Medium || q == StageQuality::High);
   if (pixels >= BAND_MIN_PIXELS && _h >= BANDS * 16) {
-    drawBands(target, rects, frame, makeMs, under, walk);
+    drawBands(target, rects, edges.clip(), frame, makeMs, under, walk);
     return;
   }
   ContextPtr cr = newContext(target);
-  clipTo(cr.get(), rects);
+  clipTo(cr.get(), edges.clip());
   under(cr.get());
   Matrix s = stageToDevice();
   RenderPass pass(cr.get(), _caches, s.a, s.d);
@@ -469,14 +536,16 @@ void StageRenderer::paint(cairo_surface_t* target, const std::vector<Rect>& rect
   _skipped = pass.skipped();
 }
 
-void StageRenderer::drawBands(cairo_surface_t* target, const std::vector<Rect>& rects, uint64_t frame, double makeMs,
-                              const Under& under, const Walk& walk) {
+void StageRenderer::drawBands(cairo_surface_t* target, const std::vector<Rect>& rects, const std::vector<Rect>& clip,
+                              uint64_t frame, double makeMs, const Under& under, const Walk& walk) {
   Matrix s = stageToDevice();
   // First one walk on this thread that draws nothing but leaves in the caches all a drawing
-  // walk would (pictures made, places recorded); then the bands, which only read them.
+  // walk would (places recorded, pictures decided); then the pictures, drawn at once; then
+  // the bands, which only read them.
+  if (!_pool) _pool = std::make_unique<RenderThreads>(_threads);
   {
     ContextPtr cr = newContext(target);
-    clipTo(cr.get(), rects);
+    clipTo(cr.get(), clip);
     RenderPass prepare(cr.get(), _caches, s.a, s.d);
     prepare.setPreparing();
     if (_autoPictures) prepare.setAutoCaching(*_pictures, frame, makeMs);
@@ -484,25 +553,29 @@ void StageRenderer::drawBands(cairo_surface_t* target, const std::vector<Rect>& 
     prepare.setRecording(s.inverted());
     prepare.setFocus(_stage.focus().get());
     prepare.setCullRects(rects);
+    RenderPass::Deferred deferred;
+    prepare.setDeferring(&deferred);
     walk(prepare);
+    prepare.makeDeferred(*_pool);
     _skipped = prepare.skipped();
   }
   cairo_surface_flush(target);
   unsigned char* data = cairo_image_surface_get_data(target);
   const int stride = cairo_image_surface_get_stride(target);
   const std::vector<Rect> parts = splitBands(rects, {0, 0, double(_w), double(_h)}, BANDS);
-  if (!_pool) _pool = std::make_unique<RenderThreads>(_threads);
   _pool->run(static_cast<int>(parts.size()), [&](int i) {
     const Rect& band = parts[static_cast<size_t>(i)];
-    std::vector<Rect> cull;
+    std::vector<Rect> cull, clipped;
     for (const auto& r : rects)
       if (Rect part = r.intersected(band); !part.isEmpty()) cull.push_back(part);
     if (!rects.empty() && cull.empty()) return;
+    for (const auto& r : clip)
+      if (Rect part = r.intersected(band); !part.isEmpty()) clipped.push_back(part);
     // A surface of this thread's own over the target's pixels: each band writes only its rows.
     SurfacePtr rows(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, _w, _h, stride));
     {
       ContextPtr cr = newContext(rows.get());
-      clipTo(cr.get(), rects.empty() ? std::vector<Rect>{band} : cull);
+      clipTo(cr.get(), rects.empty() ? std::vector<Rect>{band} : clipped);
       under(cr.get());
       RenderPass pass(cr.get(), _caches, s.a, s.d);
       pass.setBand(_autoPictures);

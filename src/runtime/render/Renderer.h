@@ -89,8 +89,8 @@ class StageRenderer {
   void draw(cairo_surface_t* target, const std::vector<Rect>& rects);
   void paint(cairo_surface_t* target, const std::vector<Rect>& rects, uint64_t frame, double makeMs, const Under& under,
              const Walk& walk);
-  void drawBands(cairo_surface_t* target, const std::vector<Rect>& rects, uint64_t frame, double makeMs,
-                 const Under& under, const Walk& walk);
+  void drawBands(cairo_surface_t* target, const std::vector<Rect>& rects, const std::vector<Rect>& clip, uint64_t frame,
+                 double makeMs, const Under& under, const Walk& walk);
   bool stillFor(const DisplayObject& o, uint64_t frames);
   std::vector<StaticLevel> stablePrefix();
   bool staticValid() const;

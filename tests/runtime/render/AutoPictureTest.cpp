@@ -141,6 +141,18 @@ TEST(AutoPicture, APictureHoldsOnlyWhatItsSubtreePaints) {
   w.expectSameAsDrawing();
 }
 
+// Without pictures every frame draws the panel again under the pointer, and what it draws
+// where an outline leaves a redrawn rectangle on the right matches a whole redraw (Cairo's
+// fast antialiasing laid the coverage beyond into the clip's last column).
+TEST(AutoPicture, WithoutPicturesARedrawOfPartOfTheScreenLooksTheSameAsDrawing) {
+  World w;
+  w.renderer.setAutoPictures(false);
+  for (int i = 0; i < 12; ++i) {
+    w.step();
+    w.expectSameAsDrawing();
+  }
+}
+
 struct Change {
   const char* name;
   void (*apply)(World&);
