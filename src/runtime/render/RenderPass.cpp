@@ -65,28 +65,40 @@ void setSourceColor(cairo_t* cr, uint32_t rgb, double alpha, const ColorTransfor
                         std::clamp(alpha, 0.0, 1.0));
 }
 
-void appendPath(cairo_t* cr, const std::vector<PathCmd>& cmds) {
+/// The path, each point taken through `map` first (the identity, or the context's matrix when
+/// the context draws in device space).
+template <class Map>
+void appendPath(cairo_t* cr, const std::vector<PathCmd>& cmds, Map map) {
   Point pen{0, 0}, start{0, 0};
   for (const auto& c : cmds) {
     switch (c.op) {
-      case PathOp::Move:
-        cairo_move_to(cr, c.x1, c.y1);
+      case PathOp::Move: {
+        const Point p = map(c.x1, c.y1);
+        cairo_move_to(cr, p.x, p.y);
         pen = start = {c.x1, c.y1};
         break;
-      case PathOp::Line:
-        cairo_line_to(cr, c.x1, c.y1);
+      }
+      case PathOp::Line: {
+        const Point p = map(c.x1, c.y1);
+        cairo_line_to(cr, p.x, p.y);
         pen = {c.x1, c.y1};
         break;
-      case PathOp::Quad:
+      }
+      case PathOp::Quad: {
         // The quadratic as the cubic with the same curve.
-        cairo_curve_to(cr, pen.x + 2.0 / 3 * (c.x1 - pen.x), pen.y + 2.0 / 3 * (c.y1 - pen.y),
-                       c.x2 + 2.0 / 3 * (c.x1 - c.x2), c.y2 + 2.0 / 3 * (c.y1 - c.y2), c.x2, c.y2);
+        const Point p1 = map(pen.x + 2.0 / 3 * (c.x1 - pen.x), pen.y + 2.0 / 3 * (c.y1 - pen.y));
+        const Point p2 = map(c.x2 + 2.0 / 3 * (c.x1 - c.x2), c.y2 + 2.0 / 3 * (c.y1 - c.y2));
+        const Point p3 = map(c.x2, c.y2);
+        cairo_curve_to(cr, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
         pen = {c.x2, c.y2};
         break;
-      case PathOp::Cubic:
-        cairo_curve_to(cr, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3);
+      }
+      case PathOp::Cubic: {
+        const Point p1 = map(c.x1, c.y1), p2 = map(c.x2, c.y2), p3 = map(c.x3, c.y3);
+        cairo_curve_to(cr, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
         pen = {c.x3, c.y3};
         break;
+      }
       case PathOp::Close:
         cairo_close_path(cr);
         pen = start;
@@ -533,6 +545,13 @@ void RenderPass::drawGraphics(const DisplayObject& o, const Graphics& g, const M
   const auto& paths = g.paths();
   bool cullPaths = paths.size() > 1;
   double overhang = cullPaths ? strokeOverhang(g) : 0;
+  // A fill alone is built in device space, the points taken through the object's matrix here
+  // exactly as Cairo would (the same products in the same order, so the same path to the last
+  // bit): Cairo maps each point of a path in three calls of its own, a tenth of a comb frame.
+  // A gradient is set while the object's space is the context's, which fixes it there.
+  bool inDevice = false;
+  auto toDevice = [&m](double x, double y) { return Point{(m.a * x + m.c * y) + m.tx, (m.b * x + m.d * y) + m.ty}; };
+  auto asIs = [](double x, double y) { return Point{x, y}; };
   for (const auto& p : paths) {
     if (!p.fill && !p.line) continue;
     if (cullPaths) {
@@ -546,8 +565,23 @@ void RenderPass::drawGraphics(const DisplayObject& o, const Graphics& g, const M
       if (p.line && p.line->gradient) gradient(p.line->gradient);
       continue;
     }
+    if (p.fill && !p.line) {
+      if (p.fill->gradient) {
+        if (inDevice) setMatrix(m), inDevice = false;
+        cairo_set_source(_cr, gradient(p.fill->gradient));
+      } else {
+        setSourceColor(_cr, p.fill->rgb, p.fill->alpha, ct);
+      }
+      if (!inDevice) cairo_identity_matrix(_cr), inDevice = true;
+      cairo_new_path(_cr);
+      appendPath(_cr, p.cmds, toDevice);
+      cairo_set_fill_rule(_cr, p.fill->evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+      cairo_fill(_cr);
+      continue;
+    }
+    if (inDevice) setMatrix(m), inDevice = false;
     cairo_new_path(_cr);
-    appendPath(_cr, p.cmds);
+    appendPath(_cr, p.cmds, asIs);
     if (p.fill) {
       if (p.fill->gradient)
         cairo_set_source(_cr, gradient(p.fill->gradient));
@@ -583,6 +617,7 @@ void RenderPass::drawGraphics(const DisplayObject& o, const Graphics& g, const M
       cairo_stroke(_cr);
     }
   }
+  if (inDevice) setMatrix(m);
   cairo_new_path(_cr);
 }
 
