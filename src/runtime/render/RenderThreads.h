@@ -1,5 +1,6 @@
 #pragma once
-// A small pool of threads that draw the bands of one frame at once. Internal to the renderer.
+// A small pool of threads that draw the pictures and then the bands of one frame at once.
+// Internal to the renderer.
 #include <condition_variable>
 #include <cstddef>
 #include <exception>

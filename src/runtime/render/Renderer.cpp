@@ -47,10 +47,10 @@ constexpr uint64_t STATIC_DESCEND_WITHIN = 3;
 // A partial redraw makes a new picture only when it redraws at most this share of the screen.
 constexpr double STATIC_REMAKE_SHARE = 0.05;
 // What a redraw of part of the screen may spend making new pictures of what stays the same,
-// in the estimated milliseconds of RenderPass (which run at about twice the clock here), and
-// never more pixels of them than it redraws: a comb stroke's strands repay their pictures
-// within a few frames, and with 2 a stroke drew hundreds of them again and again while each
-// waited for its turn (comb frames 76 M instructions on one thread, 57 M with 8).
+// in RenderPass's estimated milliseconds: a comb stroke's strands repay their pictures within
+// a few frames, and with 2 a stroke drew hundreds of them again and again while each waited
+// for its turn (comb frames 76 M instructions on one thread, 55 M with 8). More makes the
+// first frames of a stroke, where every strand is ready for one at once, slower still.
 constexpr double PARTIAL_MAKE_MS = 8.0;
 
 double area(const Rect& r) { return r.isEmpty() ? 0 : r.width * r.height; }
