@@ -824,6 +824,14 @@ SurfacePtr trimmed(SurfacePtr picture, Rect& at, const std::vector<Rect>& pieces
   return cut;
 }
 
+/// The filled bands of a picture just made (placed at `area`), the picture cut down to them
+/// when that saves memory (`area` following it).
+std::vector<Rect> cutToPieces(SurfacePtr& picture, Rect& area) {
+  std::vector<Rect> pieces = filledBands(picture.get(), area);
+  picture = trimmed(std::move(picture), area, pieces);
+  return pieces;
+}
+
 }  // namespace
 
 bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, const Matrix& m,
@@ -876,16 +884,16 @@ bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, c
   }
   SurfacePtr picture = renderLayer(o, parent, m, ct, area, Role::Whole);
   if (!picture) return false;
-  holdPicture(ap, std::move(picture), area);
+  std::vector<Rect> pieces = cutToPieces(picture, area);
+  holdPicture(ap, std::move(picture), area, std::move(pieces));
   showPicture(ap.picture(), ap.area, ap.pieces);
   return true;
 }
 
-void RenderPass::holdPicture(AutoPicture& ap, SurfacePtr picture, Rect area) {
+void RenderPass::holdPicture(AutoPicture& ap, SurfacePtr picture, Rect area, std::vector<Rect> pieces) {
   // The pictures of what is inside stay while there is room: when this one goes (a stroke
   // begins), they are shown at once instead of being remade.
-  ap.pieces = filledBands(picture.get(), area);
-  picture = trimmed(std::move(picture), area, ap.pieces);
+  ap.pieces = std::move(pieces);
   ap.hold(std::move(picture), *_pictures);
   ap.area = area;
   ap.madeAt = ap.usedAt = _autoFrame;
@@ -901,10 +909,11 @@ void RenderPass::makeDeferred(RenderThreads& threads) {
     DeferredPicture& d = pictures[static_cast<size_t>(i)];
     LayerCounts ignored;
     d.made = paintLayer(*d.object, d.parent, d.m, d.ct, d.area, Role::Band, ignored);
+    if (d.made) d.pieces = cutToPieces(d.made, d.area);
   });
   for (auto& d : pictures) {
     if (d.made)
-      holdPicture(*d.picture, std::move(d.made), d.area);
+      holdPicture(*d.picture, std::move(d.made), d.area, std::move(d.pieces));
     else
       trace("render: cannot make a layer of", toInt(d.area.width), "x", toInt(d.area.height), "for", d.object->name());
   }

@@ -66,6 +66,7 @@ class RenderPass {
     Rect area;
     AutoPicture* picture;
     SurfacePtr made;
+    std::vector<Rect> pieces;
   };
   struct Deferred {
     std::vector<DeferredPicture> pictures;
@@ -141,7 +142,7 @@ class RenderPass {
   void setMatrix(const Matrix& m);
   bool drawAutoPicture(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
                        const Rect& device, AutoPicture& ap, bool& costDrawing);
-  void holdPicture(AutoPicture& ap, SurfacePtr picture, Rect area);
+  void holdPicture(AutoPicture& ap, SurfacePtr picture, Rect area, std::vector<Rect> pieces);
   double drawingCost(const Rect& device, size_t work) const;
   void showPicture(cairo_surface_t* picture, const Rect& at, const std::vector<Rect>& pieces);
   bool autoSafe(const DisplayObject& o);
