@@ -41,6 +41,10 @@ constexpr double AUTO_MS_PER_COMMAND = 0.0012, AUTO_MS_PER_PIXEL = 0.000003;
 // for a drawing clipped to part of a frame (Cairo skips the spans outside). Counted higher,
 // strands under a moving pointer get pictures that the next change throws away.
 constexpr double AUTO_DRAWN_SHARE = 0.4, AUTO_CLIPPED_COMMAND_SHARE = 1.0 / 3;
+// A picture made ahead of need, on a frame that redraws little, waits this many times as long:
+// only what has stood still well beyond a pause between two strokes, or quiet frames would
+// keep making pictures that the next stroke throws away.
+constexpr uint64_t AUTO_AHEAD_WAIT = 4;
 // Work counted for a text field or a bitmap, in path commands.
 constexpr size_t TEXT_WORK = 64, BITMAP_WORK = 64;
 
@@ -919,6 +923,84 @@ void RenderPass::makeDeferred(RenderThreads& threads) {
   }
   pictures.clear();
   _deferred->bytes = 0;
+}
+
+void RenderPass::makeEarnedPictures(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& ct) {
+  if (_role != Role::Prepare || !_pictures || !_autoFrame) return;
+  makeEarned(o, toDevice, ct, true);
+}
+
+void RenderPass::makeEarned(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& pct, bool root) {
+  // The walk's own steps, as far as they decide whether and how a subtree would be drawn:
+  // the same matrix, tint and place give the picture that the walk would make itself.
+  if (_autoBudget <= 0 || (!root && o.isMask()) || !o.visible() || _depth >= MAX_DEPTH) return;
+  Matrix m = o.matrix().then(toDevice);
+  ColorTransform own = o.colorTransform();
+  own.alphaMultiplier *= o.alpha();
+  ColorTransform ct = own.then(pct);
+  if (fullyTransparent(ct) || !usable(m)) return;
+  double margin = 0;
+  const Rect local = subtreeBounds(o, &margin);
+  if (local.width <= 0 && local.height <= 0) return;
+  Rect device = m.applyRect({local.x, local.y, std::max(local.width, 1e-9), std::max(local.height, 1e-9)})
+                    .inflated(margin * std::max(_scaleX, _scaleY) + AA_MARGIN);
+  if (device.isEmpty() || !device.intersects(_box)) return;
+  // Layers draw what is inside them without pictures of their own.
+  if ((o.mask() && o.mask().get() != &o) || !o.filters().empty() || o.blendMode() != BlendMode::Normal ||
+      o.cacheAsBitmap())
+    return;
+  const long skip = _skips ? skipOf(o) : -1;
+  if (skip < 0 && o.parentRaw()) {
+    AutoPicture& ap = _caches.of(o).autoPicture;
+    // Down into one shown from its picture as well: what is inside gets pictures of its own
+    // for when that one goes (a stroke's first step turns a strand of the hair).
+    if (!ap.picture() && makeAhead(o, toDevice, m, ct, device, ap)) return;
+  }
+  // A nine-slice grid draws its children through matrices of its own.
+  if (!o.isContainer() || (o.scale9Grid() && (o.scaleX() != 1 || o.scaleY() != 1))) return;
+  const auto& kids = static_cast<const DisplayObjectContainer&>(o).children();
+  ++_depth;
+  for (size_t i = skip > 0 ? static_cast<size_t>(skip) : 0; i < kids.size() && _autoBudget > 0; ++i)
+    makeEarned(*kids[i], m, ct, false);
+  --_depth;
+}
+
+bool RenderPass::makeAhead(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
+                           const Rect& device, AutoPicture& ap) {
+  // Only a subtree still for long enough as it stands now; what has not stood this way yet
+  // (or was never drawn by itself, being inside a picture of its parent) starts its wait here.
+  if (ap.stableVersion != o.subtreeVersion() || !(ap.matrix == m) || !(ap.ct == ct) || ap.antialias != _antialias) {
+    ap.stableVersion = o.subtreeVersion();
+    ap.matrix = m;
+    ap.ct = ct;
+    ap.antialias = _antialias;
+    ap.stableSince = _autoFrame;
+    ap.drawnCost = 0;
+    return false;
+  }
+  if (_autoFrame - ap.stableSince < (AUTO_STABLE_FRAMES * AUTO_AHEAD_WAIT << ap.misses)) return false;
+  // One picture a still spell at most: one made and pushed out again is left to the walk.
+  if (ap.madeAt && ap.madeAt >= ap.stableSince) return false;
+  Rect area = device.roundedOut().intersected(_screen);
+  double pixels = area.width * area.height;
+  if (area.isEmpty() || pixels < AUTO_MIN_PIXELS) return false;
+  if (!autoSafe(o) || ap.complexity < AUTO_MIN_COMPLEXITY) return false;
+  double cost = ap.complexity * AUTO_MS_PER_COMMAND + pixels * AUTO_MS_PER_PIXEL;
+  if (cost > _autoBudget) return false;
+  // Into room left over only: what a frame will show is not known ahead, and pushing out a
+  // picture it needs costs its remaking there.
+  size_t bytes = static_cast<size_t>(area.width) * 4 * static_cast<size_t>(area.height);
+  if (_pictures->bytes() + bytes > _pictures->limit()) {
+    // Full: this frame makes no more.
+    _autoBudget = 0;
+    return false;
+  }
+  _autoBudget -= cost;
+  SurfacePtr picture = renderLayer(o, parent, m, ct, area, Role::Whole);
+  if (!picture) return false;
+  std::vector<Rect> pieces = cutToPieces(picture, area);
+  holdPicture(ap, std::move(picture), area, std::move(pieces));
+  return true;
 }
 
 double RenderPass::drawingCost(const Rect& device, size_t work) const {

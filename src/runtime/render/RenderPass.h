@@ -98,6 +98,14 @@ class RenderPass {
   /// transform, alpha, colour transform, filters, mask and blend mode are not used.
   void drawSource(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
 
+  /// Makes, ahead of need and drawing nothing, the automatic pictures that subtrees of `o`
+  /// (drawn through `toDevice` and ancestors' colour transform `ct`, as drawObject would
+  /// draw them) have earned by staying the same a while, so that a later redraw over them
+  /// shows them instead of making them then. Within the making budget of setAutoCaching and
+  /// the room the picture budget has left (nothing is pushed out); objects the skips leave
+  /// out are passed over. Call on a preparing pass with automatic pictures.
+  void makeEarnedPictures(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& ct);
+
   /// Subtrees skipped because they missed every cull rectangle.
   size_t skipped() const { return _skipped; }
 
@@ -144,6 +152,9 @@ class RenderPass {
                        const Rect& device, AutoPicture& ap, bool& costDrawing);
   void holdPicture(AutoPicture& ap, SurfacePtr picture, Rect area, std::vector<Rect> pieces);
   double drawingCost(const Rect& device, size_t work) const;
+  void makeEarned(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& pct, bool root);
+  bool makeAhead(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
+                 const Rect& device, AutoPicture& ap);
   void showPicture(cairo_surface_t* picture, const Rect& at, const std::vector<Rect>& pieces);
   bool autoSafe(const DisplayObject& o);
 

@@ -53,6 +53,14 @@ constexpr double STATIC_REMAKE_SHARE = 0.05;
 // first frames of a stroke, where every strand is ready for one at once, slower still.
 constexpr double PARTIAL_MAKE_MS = 8.0;
 
+// A frame that redraws at most this share of the screen (or nothing) also makes, ahead of
+// need, pictures that still subtrees have earned, for at most this many estimated ms: the
+// first redraw over them (a cut's release, a stroke's first steps) then shows them instead
+// of drawing them all path by path. A frame that draws nothing still counts as a frame for
+// the pictures' waits: the pause before a stroke is what gives the strands their pictures.
+constexpr double QUIET_SHARE = 0.05;
+constexpr double QUIET_MAKE_MS = 4.0;
+
 double area(const Rect& r) { return r.isEmpty() ? 0 : r.width * r.height; }
 
 /// Whether the static art may go down into `o`: a plain container, drawn as its children
@@ -510,6 +518,19 @@ void StageRenderer::draw(cairo_surface_t* target, const std::vector<Rect>& rects
         if (fromStatic) pass.setSkips(&_skips);
         pass.drawObject(_stage, s, ColorTransform{}, true);
       });
+  if (!rects.empty() && pixels <= double(_w) * _h * QUIET_SHARE) makeAhead(target, frame);
+}
+
+void StageRenderer::makeAhead(cairo_surface_t* target, uint64_t frame) {
+  if (!_autoPictures || frame == 0) return;
+  Matrix s = stageToDevice();
+  ContextPtr cr = newContext(target);
+  RenderPass pass(cr.get(), _caches, s.a, s.d);
+  pass.setPreparing();
+  pass.setAutoCaching(*_pictures, frame, QUIET_MAKE_MS);
+  pass.setQuality(_stage.quality());
+  pass.setSkips(&_skips);
+  pass.makeEarnedPictures(_stage, s, ColorTransform{});
 }
 
 void StageRenderer::paint(cairo_surface_t* target, const std::vector<Rect>& rects, uint64_t frame, double makeMs,
@@ -744,7 +765,12 @@ std::vector<Rect> StageRenderer::render(cairo_surface_t* target) {
   auto objects = _stage.takeDirtyObjects();
   auto stageRects = _stage.takeDirtyRects();
   _skipped = 0;
-  if (objects.empty() && stageRects.empty()) return {};
+  if (objects.empty() && stageRects.empty()) {
+    // The skips still hold when nothing changed, unless the art's picture was lost with the
+    // device or the stage's settings.
+    if (_skips.empty() || staticValid()) makeAhead(target, _pictures->nextFrame());
+    return {};
+  }
 
   Matrix s = stageToDevice();
   std::vector<Rect> rects, stageSpace = std::move(stageRects);
@@ -769,7 +795,10 @@ std::vector<Rect> StageRenderer::render(cairo_surface_t* target) {
     if (!d.isEmpty()) rects.push_back(d);
   }
   mergeRects(rects);
-  if (rects.empty()) return {};
+  if (rects.empty()) {
+    if (_skips.empty() || staticValid()) makeAhead(target, _pictures->nextFrame());
+    return {};
+  }
 
   draw(target, rects);
   cairo_surface_mark_dirty(target);

@@ -91,6 +91,7 @@ class StageRenderer {
              const Walk& walk);
   void drawBands(cairo_surface_t* target, const std::vector<Rect>& rects, const std::vector<Rect>& clip, uint64_t frame,
                  double makeMs, const Under& under, const Walk& walk);
+  void makeAhead(cairo_surface_t* target, uint64_t frame);
   bool stillFor(const DisplayObject& o, uint64_t frames);
   std::vector<StaticLevel> stablePrefix();
   bool staticValid() const;

@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -244,6 +245,53 @@ TEST(AutoPicture, PicturesAreFreedWithTheirObjectsOrTheirRenderer) {
     EXPECT_EQ(budget.bytes(), held - panelBytes);
   }
   EXPECT_EQ(budget.bytes(), 0u);
+}
+
+// A still subtree away from what each frame redraws is never drawn again; frames that
+// redraw little make its picture all the same, so that the first redraw over it (a cut's
+// release) shows it instead of making it then.
+TEST(AutoPicture, AStillSubtreeGetsItsPictureOnAQuietFrameBeforeItIsRedrawn) {
+  World w;
+  auto far = Sprite::create();
+  for (int i = 0; i < 3; ++i) far->addChild(blob(i * 30, 0, 30, 0x30A050 + i * 0x202020));
+  far->setPosition(560, 380);
+  w.stage->addChild(far);
+  w.steps(2);
+  EXPECT_FALSE(w.hasPicture(*far));
+  w.steps(30);
+  ASSERT_TRUE(w.hasPicture(*far));
+  cairo_surface_t* made = w.renderer.caches().find(*far)->autoPicture.picture();
+  // The pointer comes over it: the redraw shows that picture, as drawing would look.
+  w.pointer->setPosition(590, 380);
+  w.stage->tick();
+  EXPECT_FALSE(w.renderer.render(w.target).empty());
+  EXPECT_EQ(w.renderer.caches().find(*far)->autoPicture.picture(), made);
+  w.expectSameAsDrawing();
+}
+
+// What is inside a picture gets pictures of its own on quiet frames too, so that when that
+// picture goes (one of its strands turns), the rest are shown at once instead of drawn.
+TEST(AutoPicture, QuietFramesGiveWhatIsInsideAPictureItsOwnForWhenThatOneGoes) {
+  World w;
+  // Not held by the static art's picture (the play screen's hair never is: it changes).
+  w.renderer.setStaticArt(false);
+  w.steps(40);
+  ASSERT_TRUE(w.hasPicture(*w.panel));
+  const auto& kids = w.panel->children();
+  std::vector<cairo_surface_t*> ahead;
+  for (const auto& k : kids) {
+    const ObjectCache* c = w.renderer.caches().find(*k);
+    ahead.push_back(c ? c->autoPicture.picture() : nullptr);
+  }
+  EXPECT_GE(std::count_if(ahead.begin(), ahead.end(), [](cairo_surface_t* p) { return p != nullptr; }), 6);
+  kids[0]->setX(kids[0]->x() + 5);
+  w.step();
+  EXPECT_FALSE(w.hasPicture(*w.panel));
+  for (size_t i = 1; i < kids.size(); ++i) {
+    if (!ahead[i]) continue;
+    EXPECT_EQ(w.renderer.caches().find(*kids[i])->autoPicture.picture(), ahead[i]) << "child " << i;
+  }
+  w.expectSameAsDrawing();
 }
 
 TEST(AutoPicture, TheSameFramesMakeTheSamePictures) {
