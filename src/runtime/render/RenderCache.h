@@ -111,6 +111,20 @@ class AutoPicture {
   void drop();
   cairo_surface_t* picture() const { return _picture.get(); }
   size_t bytes() const { return _bytes; }
+  /// Whether the subtree stands as it stood while this waited or was made: the same version,
+  /// matrix (so its children's recorded places stay right), tint and antialiasing.
+  bool standsAs(uint64_t version, const Matrix& m, const ColorTransform& c, int aa) const {
+    return stableVersion == version && matrix == m && ct == c && antialias == aa;
+  }
+  /// Starts the wait for a picture again at `frame`, for the subtree standing so.
+  void waitFrom(uint64_t frame, uint64_t version, const Matrix& m, const ColorTransform& c, int aa) {
+    stableVersion = version;
+    matrix = m;
+    ct = c;
+    antialias = aa;
+    stableSince = frame;
+    drawnCost = 0;
+  }
 
   Rect area;                 // device pixels the picture covers
   std::vector<Rect> pieces;  // bands of it that hold anything, in device pixels

@@ -433,8 +433,7 @@ void RenderPass::visit(const DisplayObject& o, const Matrix& toDevice, const Col
     // The preparing pass has left a picture exactly where it would show one.
     const ObjectCache* kept = _bandPictures && o.parentRaw() ? _caches.find(o) : nullptr;
     const AutoPicture* ap = kept ? &kept->autoPicture : nullptr;
-    if (ap && ap->picture() && ap->stableVersion == o.subtreeVersion() && ap->matrix == m && ap->ct == ct &&
-        ap->antialias == _antialias)
+    if (ap && ap->picture() && ap->standsAs(o.subtreeVersion(), m, ct, _antialias))
       showPicture(ap->picture(), ap->area, ap->pieces);
     else
       drawBody(o, toDevice, m, ct);
@@ -840,19 +839,12 @@ std::vector<Rect> cutToPieces(SurfacePtr& picture, Rect& area) {
 
 bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, const Matrix& m,
                                  const ColorTransform& ct, const Rect& device, AutoPicture& ap, bool& costDrawing) {
-  // The picture stands for the subtree only while it would be drawn exactly the same way:
-  // the same version, matrix (so its children's recorded places stay right), tint and
-  // antialiasing. Any change drops it and starts the wait again.
-  bool same = ap.stableVersion == o.subtreeVersion() && ap.matrix == m && ap.ct == ct && ap.antialias == _antialias;
-  if (!same) {
+  // The picture stands for the subtree only while it would be drawn exactly the same way;
+  // any change drops it and starts the wait again.
+  if (!ap.standsAs(o.subtreeVersion(), m, ct, _antialias)) {
     if (ap.picture() && _autoFrame - ap.madeAt < AUTO_STABLE_FRAMES * 4) ap.misses = std::min(ap.misses + 1, 5);
     ap.drop();
-    ap.stableVersion = o.subtreeVersion();
-    ap.matrix = m;
-    ap.ct = ct;
-    ap.antialias = _antialias;
-    ap.stableSince = _autoFrame;
-    ap.drawnCost = 0;
+    ap.waitFrom(_autoFrame, o.subtreeVersion(), m, ct, _antialias);
     return false;
   }
   if (ap.picture()) {
@@ -969,13 +961,8 @@ bool RenderPass::makeAhead(const DisplayObject& o, const Matrix& parent, const M
                            const Rect& device, AutoPicture& ap) {
   // Only a subtree still for long enough as it stands now; what has not stood this way yet
   // (or was never drawn by itself, being inside a picture of its parent) starts its wait here.
-  if (ap.stableVersion != o.subtreeVersion() || !(ap.matrix == m) || !(ap.ct == ct) || ap.antialias != _antialias) {
-    ap.stableVersion = o.subtreeVersion();
-    ap.matrix = m;
-    ap.ct = ct;
-    ap.antialias = _antialias;
-    ap.stableSince = _autoFrame;
-    ap.drawnCost = 0;
+  if (!ap.standsAs(o.subtreeVersion(), m, ct, _antialias)) {
+    ap.waitFrom(_autoFrame, o.subtreeVersion(), m, ct, _antialias);
     return false;
   }
   if (_autoFrame - ap.stableSince < (AUTO_STABLE_FRAMES * AUTO_AHEAD_WAIT << ap.misses)) return false;
