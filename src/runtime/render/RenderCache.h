@@ -173,8 +173,6 @@ class PictureBudget {
   size_t bytes() const { return _bytes; }
   /// Counts one more frame drawn by any renderer sharing this budget; returns it (from 1).
   uint64_t nextFrame() { return ++_frames; }
-  /// The last frame counted.
-  uint64_t frame() const { return _frames; }
   /// Frees the pictures least recently shown, not shown since frame `before`, until `bytes`
   /// more fit. False when they cannot be made to fit.
   bool makeRoom(size_t bytes, uint64_t before);

@@ -16,6 +16,7 @@
 #include "runtime/render/AlphaBlur.h"
 #include "runtime/render/BlendOperator.h"
 #include "runtime/render/RenderCache.h"
+#include "runtime/render/RenderThreads.h"
 #include "runtime/render/TextDraw.h"
 
 namespace rt {
@@ -230,7 +231,7 @@ RenderPass::RenderPass(cairo_t* cr, RenderCaches& caches, double scaleX, double 
 void RenderPass::setAutoCaching(PictureBudget& budget, uint64_t frame, double budgetMs) {
   _pictures = &budget;
   _autoFrame = frame;
-  _autoBudget = budgetMs;
+  _autoBudget = _autoBudgetAtStart = budgetMs;
 }
 
 RenderPass::RenderPass(const RenderPass& parent, cairo_t* cr, double ox, double oy, double w, double h, Role role)
@@ -917,9 +918,11 @@ void RenderPass::makeDeferred(RenderThreads& threads) {
   _deferred->bytes = 0;
 }
 
-void RenderPass::makeEarnedPictures(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& ct) {
-  if (_role != Role::Prepare || !_pictures || !_autoFrame) return;
+bool RenderPass::makeEarnedPictures(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& ct) {
+  if (_role != Role::Prepare || !_pictures || !_autoFrame) return false;
+  _aheadPending = false;
   makeEarned(o, toDevice, ct, true);
+  return _aheadPending;
 }
 
 void RenderPass::makeEarned(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& pct, bool root) {
@@ -963,9 +966,13 @@ bool RenderPass::makeAhead(const DisplayObject& o, const Matrix& parent, const M
   // (or was never drawn by itself, being inside a picture of its parent) starts its wait here.
   if (!ap.standsAs(o.subtreeVersion(), m, ct, _antialias)) {
     ap.waitFrom(_autoFrame, o.subtreeVersion(), m, ct, _antialias);
+    _aheadPending = true;
     return false;
   }
-  if (_autoFrame - ap.stableSince < (AUTO_STABLE_FRAMES * AUTO_AHEAD_WAIT << ap.misses)) return false;
+  if (_autoFrame - ap.stableSince < (AUTO_STABLE_FRAMES * AUTO_AHEAD_WAIT << ap.misses)) {
+    _aheadPending = true;
+    return false;
+  }
   // One picture a still spell at most: one made and pushed out again is left to the walk.
   if (ap.madeAt && ap.madeAt >= ap.stableSince) return false;
   Rect area = device.roundedOut().intersected(_screen);
@@ -973,15 +980,20 @@ bool RenderPass::makeAhead(const DisplayObject& o, const Matrix& parent, const M
   if (area.isEmpty() || pixels < AUTO_MIN_PIXELS) return false;
   if (!autoSafe(o) || ap.complexity < AUTO_MIN_COMPLEXITY) return false;
   double cost = ap.complexity * AUTO_MS_PER_COMMAND + pixels * AUTO_MS_PER_PIXEL;
-  if (cost > _autoBudget) return false;
+  if (cost > _autoBudget) {
+    // It may fit a later frame's budget, unless it is more than a whole one.
+    _aheadPending = _aheadPending || cost <= _autoBudgetAtStart;
+    return false;
+  }
   // Into room left over only: what a frame will show is not known ahead, and pushing out a
   // picture it needs costs its remaking there.
   size_t bytes = static_cast<size_t>(area.width) * 4 * static_cast<size_t>(area.height);
   if (_pictures->bytes() + bytes > _pictures->limit()) {
-    // Full: this frame makes no more.
+    // Full: no frame makes more until something is drawn or goes, which walks again.
     _autoBudget = 0;
     return false;
   }
+  _aheadPending = true;
   _autoBudget -= cost;
   SurfacePtr picture = renderLayer(o, parent, m, ct, area, Role::Whole);
   if (!picture) return false;

@@ -13,9 +13,10 @@
 
 #include "runtime/display/Stage.h"
 #include "runtime/render/CairoHandles.h"
-#include "runtime/render/RenderThreads.h"
 
 namespace rt {
+
+class RenderThreads;
 
 class RenderCaches;
 class PictureBudget;
@@ -103,8 +104,10 @@ class RenderPass {
   /// draw them) have earned by staying the same a while, so that a later redraw over them
   /// shows them instead of making them then. Within the making budget of setAutoCaching and
   /// the room the picture budget has left (nothing is pushed out); objects the skips leave
-  /// out are passed over. Call on a preparing pass with automatic pictures.
-  void makeEarnedPictures(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& ct);
+  /// out are passed over. Call on a preparing pass with automatic pictures. False when there
+  /// was nothing to make and nothing waiting: until the tree or the pictures change, another
+  /// walk would find the same.
+  bool makeEarnedPictures(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& ct);
 
   /// Subtrees skipped because they missed every cull rectangle.
   size_t skipped() const { return _skipped; }
@@ -164,6 +167,7 @@ class RenderPass {
   const std::vector<Skip>* _skips = nullptr;
   bool _bandPictures = false;
   Deferred* _deferred = nullptr;
+  bool _aheadPending = false;  // makeEarnedPictures met something to make now or later
   cairo_t* _cr;
   RenderCaches& _caches;
   cairo_surface_t* _target;
@@ -181,7 +185,7 @@ class RenderPass {
   int _childIndex = -1;  // index of the object drawObject is given within its parent, when known
   PictureBudget* _pictures = nullptr;
   uint64_t _autoFrame = 0;  // 0: no automatic pictures in this pass
-  double _autoBudget = 0;
+  double _autoBudget = 0, _autoBudgetAtStart = 0;
   Rect _screen;  // the target's whole area
   size_t _skipped = 0;
   size_t _work = 0;  // path commands (and their like) drawn so far, for cost estimates

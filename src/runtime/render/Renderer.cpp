@@ -518,11 +518,12 @@ void StageRenderer::draw(cairo_surface_t* target, const std::vector<Rect>& rects
         if (fromStatic) pass.setSkips(&_skips);
         pass.drawObject(_stage, s, ColorTransform{}, true);
       });
-  if (!rects.empty() && pixels <= double(_w) * _h * QUIET_SHARE) makeAhead(target, frame);
+  _aheadSettled = false;
+  if (!rects.empty() && pixels <= double(_w) * _h * QUIET_SHARE) _aheadSettled = !makeAhead(target, frame);
 }
 
-void StageRenderer::makeAhead(cairo_surface_t* target, uint64_t frame) {
-  if (!_autoPictures || frame == 0) return;
+bool StageRenderer::makeAhead(cairo_surface_t* target, uint64_t frame) {
+  if (!_autoPictures || frame == 0) return false;
   Matrix s = stageToDevice();
   ContextPtr cr = newContext(target);
   RenderPass pass(cr.get(), _caches, s.a, s.d);
@@ -530,7 +531,7 @@ void StageRenderer::makeAhead(cairo_surface_t* target, uint64_t frame) {
   pass.setAutoCaching(*_pictures, frame, QUIET_MAKE_MS);
   pass.setQuality(_stage.quality());
   pass.setSkips(&_skips);
-  pass.makeEarnedPictures(_stage, s, ColorTransform{});
+  return pass.makeEarnedPictures(_stage, s, ColorTransform{});
 }
 
 void StageRenderer::paint(cairo_surface_t* target, const std::vector<Rect>& rects, uint64_t frame, double makeMs,
@@ -767,10 +768,15 @@ std::vector<Rect> StageRenderer::render(cairo_surface_t* target) {
   _skipped = 0;
   if (objects.empty() && stageRects.empty()) {
     // The skips still hold when nothing changed, unless the art's picture was lost with the
-    // device or the stage's settings.
-    if (_skips.empty() || staticValid()) makeAhead(target, _pictures->nextFrame());
+    // device or the stage's settings. A walk that found nothing to make or wait for would
+    // find the same again while nothing changes.
+    if (_skips.empty() || staticValid()) {
+      const uint64_t frame = _pictures->nextFrame();
+      if (!_aheadSettled) _aheadSettled = !makeAhead(target, frame);
+    }
     return {};
   }
+  _aheadSettled = false;
 
   Matrix s = stageToDevice();
   std::vector<Rect> rects, stageSpace = std::move(stageRects);
@@ -796,7 +802,7 @@ std::vector<Rect> StageRenderer::render(cairo_surface_t* target) {
   }
   mergeRects(rects);
   if (rects.empty()) {
-    if (_skips.empty() || staticValid()) makeAhead(target, _pictures->nextFrame());
+    if (_skips.empty() || staticValid()) _aheadSettled = !makeAhead(target, _pictures->nextFrame());
     return {};
   }
 

@@ -91,7 +91,7 @@ class StageRenderer {
              const Walk& walk);
   void drawBands(cairo_surface_t* target, const std::vector<Rect>& rects, const std::vector<Rect>& clip, uint64_t frame,
                  double makeMs, const Under& under, const Walk& walk);
-  void makeAhead(cairo_surface_t* target, uint64_t frame);
+  bool makeAhead(cairo_surface_t* target, uint64_t frame);
   bool stillFor(const DisplayObject& o, uint64_t frames);
   std::vector<StaticLevel> stablePrefix();
   bool staticValid() const;
@@ -102,6 +102,7 @@ class StageRenderer {
   size_t _skipped = 0;
   bool _needFull = true;
   bool _autoPictures = true;
+  bool _aheadSettled = false;  // the last walk ahead met nothing to make or wait for, and nothing changed since
   bool _staticArt = true;
   cairo_surface_t* _lastTarget = nullptr;
   PictureBudget* _pictures;  // outlives the table, whose pictures it counts
