@@ -49,10 +49,36 @@ constexpr uint64_t AUTO_AHEAD_WAIT = 4;
 // Work counted for a text field or a bitmap, in path commands.
 constexpr size_t TEXT_WORK = 64, BITMAP_WORK = 64;
 
-/// Work counted for one path, in path commands: a stroke or a gradient costs more.
-size_t pathWork(const ShapePath& p) {
-  return p.cmds.size() + (p.line ? 16 : 0) + ((p.fill && p.fill->gradient) || (p.line && p.line->gradient) ? 16 : 0);
+/// Whether a colour of this alpha, tinted by `ct`, lays anything over what is below. Cairo
+/// itself draws nothing for a clear colour, after building and mapping the whole path first.
+bool shows(double alpha, const std::shared_ptr<const Gradient>& gradient, const ColorTransform& ct) {
+  if (gradient) return true;
+  if (ct.isIdentity()) return alpha > 0;
+  uint32_t rgb = 0;
+  ct.apply(0, alpha, rgb, alpha);
+  return alpha > 0;
 }
+
+/// The fill and the line of a path that lay anything over what is below (null for neither).
+struct Shown {
+  const FillStyle* fill = nullptr;
+  const LineStyle* line = nullptr;
+  explicit operator bool() const { return fill || line; }
+};
+Shown shownOf(const ShapePath& p, const ColorTransform& ct) {
+  Shown s;
+  if (p.fill && shows(p.fill->alpha, p.fill->gradient, ct)) s.fill = &*p.fill;
+  if (p.line && shows(p.line->alpha, p.line->gradient, ct)) s.line = &*p.line;
+  return s;
+}
+
+/// Work counted for one path, in path commands: a stroke or a gradient costs more; one that
+/// shows nothing costs nothing (an invisible hit area would earn a picture of nothing).
+size_t pathWork(const ShapePath& p, const Shown& s) {
+  if (!s) return 0;
+  return p.cmds.size() + (s.line ? 16 : 0) + ((s.fill && s.fill->gradient) || (s.line && s.line->gradient) ? 16 : 0);
+}
+size_t pathWork(const ShapePath& p) { return pathWork(p, shownOf(p, ColorTransform{})); }
 
 bool usable(const Matrix& m) {
   return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) && std::isfinite(m.tx) &&
@@ -557,48 +583,51 @@ void RenderPass::drawGraphics(const DisplayObject& o, const Graphics& g, const M
   auto toDevice = [&m](double x, double y) { return Point{(m.a * x + m.c * y) + m.tx, (m.b * x + m.d * y) + m.ty}; };
   auto asIs = [](double x, double y) { return Point{x, y}; };
   for (const auto& p : paths) {
-    if (!p.fill && !p.line) continue;
+    const Shown shown = shownOf(p, ct);
+    if (!shown) continue;
+    const FillStyle* fill = shown.fill;
+    const LineStyle* line = shown.line;
     if (cullPaths) {
-      Rect b = p.line ? p.strokeBounds.inflated(overhang) : p.fillBounds;
+      Rect b = line ? p.strokeBounds.inflated(overhang) : p.fillBounds;
       Rect device = m.applyRect({b.x, b.y, std::max(b.width, 1e-9), std::max(b.height, 1e-9)}).inflated(AA_MARGIN);
       if (!meetsCull(device)) continue;
     }
-    _work += pathWork(p);
+    _work += pathWork(p, shown);
     if (!drawing()) {
-      if (p.fill && p.fill->gradient) gradient(p.fill->gradient);
-      if (p.line && p.line->gradient) gradient(p.line->gradient);
+      if (fill && fill->gradient) gradient(fill->gradient);
+      if (line && line->gradient) gradient(line->gradient);
       continue;
     }
-    if (p.fill && !p.line) {
-      if (p.fill->gradient) {
+    if (fill && !line) {
+      if (fill->gradient) {
         if (inDevice) setMatrix(m), inDevice = false;
-        cairo_set_source(_cr, gradient(p.fill->gradient));
+        cairo_set_source(_cr, gradient(fill->gradient));
       } else {
-        setSourceColor(_cr, p.fill->rgb, p.fill->alpha, ct);
+        setSourceColor(_cr, fill->rgb, fill->alpha, ct);
       }
       if (!inDevice) cairo_identity_matrix(_cr), inDevice = true;
       cairo_new_path(_cr);
       appendPath(_cr, p.cmds, toDevice);
-      cairo_set_fill_rule(_cr, p.fill->evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+      cairo_set_fill_rule(_cr, fill->evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
       cairo_fill(_cr);
       continue;
     }
     if (inDevice) setMatrix(m), inDevice = false;
     cairo_new_path(_cr);
     appendPath(_cr, p.cmds, asIs);
-    if (p.fill) {
-      if (p.fill->gradient)
-        cairo_set_source(_cr, gradient(p.fill->gradient));
+    if (fill) {
+      if (fill->gradient)
+        cairo_set_source(_cr, gradient(fill->gradient));
       else
-        setSourceColor(_cr, p.fill->rgb, p.fill->alpha, ct);
-      cairo_set_fill_rule(_cr, p.fill->evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-      if (p.line)
+        setSourceColor(_cr, fill->rgb, fill->alpha, ct);
+      cairo_set_fill_rule(_cr, fill->evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+      if (line)
         cairo_fill_preserve(_cr);
       else
         cairo_fill(_cr);
     }
-    if (p.line) {
-      const LineStyle& ls = *p.line;
+    if (line) {
+      const LineStyle& ls = *line;
       double width = ls.thickness;
       if (width <= 0) {
         // A hairline: one device pixel whatever the scale.

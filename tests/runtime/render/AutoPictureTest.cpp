@@ -117,7 +117,7 @@ TEST(AutoPicture, AStaticSubtreeIsShownFromAPictureThatLooksTheSameAsDrawing) {
 
 // A subtree whose bounds reach far past what it paints (an invisible hit area under it, as
 // under each client) is kept as a picture of the painted pixels alone, which still looks the
-// same as drawing; one that paints nothing at all holds no pixels.
+// same as drawing; one that paints nothing at all gets no picture.
 TEST(AutoPicture, APictureHoldsOnlyWhatItsSubtreePaints) {
   World w;
   auto hitArea = [] {
@@ -132,13 +132,11 @@ TEST(AutoPicture, APictureHoldsOnlyWhatItsSubtreePaints) {
   for (int i = 0; i < 4; ++i) nothing->addChild(hitArea());
   w.holder->addChildAt(nothing, 0);
   w.steps(8);
-  for (const DisplayObject* o :
-       {static_cast<const DisplayObject*>(w.panel.get()), static_cast<const DisplayObject*>(nothing.get())})
-    ASSERT_TRUE(w.hasPicture(*o));
+  ASSERT_TRUE(w.hasPicture(*w.panel));
   // The hit area covers the whole 1080 x 720 device; the panel's shapes about a third of it.
   const size_t screen = size_t{1080} * 720 * 4;
   EXPECT_LT(w.renderer.caches().find(*w.panel)->autoPicture.bytes(), screen / 2);
-  EXPECT_EQ(w.renderer.caches().find(*nothing)->autoPicture.bytes(), 0u);
+  EXPECT_FALSE(w.hasPicture(*nothing));
   w.expectSameAsDrawing();
 }
 
