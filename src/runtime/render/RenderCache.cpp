@@ -20,10 +20,11 @@ size_t pictureBytes(cairo_surface_t* s) {
 
 }  // namespace
 
-void AutoPicture::hold(SurfacePtr s, PictureBudget& budget) {
+void AutoPicture::hold(std::vector<PicturePart> parts, PictureBudget& budget) {
   drop();
-  _bytes = pictureBytes(s.get());
-  _picture = std::move(s);
+  _bytes = 0;
+  for (const auto& part : parts) _bytes += pictureBytes(part.surface.get());
+  _parts = std::move(parts);
   _budget = &budget;
   _heldAs = ++budget._held;
   budget._bytes += _bytes;
@@ -31,12 +32,11 @@ void AutoPicture::hold(SurfacePtr s, PictureBudget& budget) {
 }
 
 void AutoPicture::drop() {
-  if (!_picture) return;
   if (_budget) {
     _budget->_bytes -= _bytes;
     _budget->_holders.erase(this);
   }
-  _picture.reset();
+  _parts.clear();
   _bytes = 0;
   _budget = nullptr;
 }

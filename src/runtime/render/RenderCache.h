@@ -95,21 +95,35 @@ struct PaintCache {
   ColorTransform tintedCt;
 };
 
+/// One part of a picture: the pixels of the device rectangle `at`, of which the bands
+/// `pieces` (device pixels, inside `at`) hold anything.
+struct PicturePart {
+  SurfacePtr surface;
+  Rect at;
+  std::vector<Rect> pieces;
+};
+
 /// A picture of a subtree that has stayed the same for a few frames, made by the stage
 /// renderer on its own and shown instead of drawing the subtree while the subtree's version,
-/// device matrix, colour transform and antialiasing stay the same. Its memory is counted by
-/// the PictureBudget that holds it.
+/// device matrix, colour transform and antialiasing stay the same. It is kept in parts, each
+/// the bounds of a run of its filled bands (a long turned strand fills little of its
+/// bounding box). Its memory is counted by the PictureBudget that holds it.
 class AutoPicture {
  public:
   AutoPicture() = default;
   AutoPicture(const AutoPicture&) = delete;
   AutoPicture& operator=(const AutoPicture&) = delete;
   ~AutoPicture() { drop(); }
-  /// Takes `s` (an image surface) as the picture, counted by `budget`; frees the one before.
-  void hold(SurfacePtr s, PictureBudget& budget);
+  /// Takes `parts` (of image surfaces; none for a picture of nothing) as the picture,
+  /// counted by `budget`; frees the one before.
+  void hold(std::vector<PicturePart> parts, PictureBudget& budget);
   /// Frees the picture.
   void drop();
-  cairo_surface_t* picture() const { return _picture.get(); }
+  bool held() const { return _budget != nullptr; }
+  const std::vector<PicturePart>& parts() const { return _parts; }
+  /// Which picture this is, among all its budget has held (0 for none): the same number,
+  /// the same picture.
+  uint64_t heldAs() const { return held() ? _heldAs : 0; }
   size_t bytes() const { return _bytes; }
   /// Whether the subtree stands as it stood while this waited or was made: the same version,
   /// matrix (so its children's recorded places stay right), tint and antialiasing.
@@ -126,8 +140,6 @@ class AutoPicture {
     drawnCost = 0;
   }
 
-  Rect area;                 // device pixels the picture covers
-  std::vector<Rect> pieces;  // bands of it that hold anything, in device pixels
   Matrix matrix;
   ColorTransform ct;
   int antialias = -1;
@@ -143,7 +155,7 @@ class AutoPicture {
 
  private:
   friend class PictureBudget;
-  SurfacePtr _picture;
+  std::vector<PicturePart> _parts;
   size_t _bytes = 0;
   PictureBudget* _budget = nullptr;
   uint64_t _heldAs = 0;  // the budget's count of pictures held when this one was

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <numbers>
 
@@ -460,8 +461,8 @@ void RenderPass::visit(const DisplayObject& o, const Matrix& toDevice, const Col
     // The preparing pass has left a picture exactly where it would show one.
     const ObjectCache* kept = _bandPictures && o.parentRaw() ? _caches.find(o) : nullptr;
     const AutoPicture* ap = kept ? &kept->autoPicture : nullptr;
-    if (ap && ap->picture() && ap->standsAs(o.subtreeVersion(), m, ct, _antialias))
-      showPicture(ap->picture(), ap->area, ap->pieces);
+    if (ap && ap->held() && ap->standsAs(o.subtreeVersion(), m, ct, _antialias))
+      showPicture(ap->parts());
     else
       drawBody(o, toDevice, m, ct);
   } else if (!_autoFrame || !o.parentRaw()) {
@@ -830,39 +831,90 @@ std::vector<Rect> filledBands(cairo_surface_t* picture, const Rect& at) {
   return bands;
 }
 
-/// `picture` (placed at `at`) cut down to the bounds of its filled `pieces` when that saves a
-/// fifth of it or more, `at` then being where the cut one stands: a subtree's bounds often
-/// reach far past what it paints (a client's invisible hit area spans the whole figure), and
-/// memory held for transparent pixels is memory other pictures could use.
-SurfacePtr trimmed(SurfacePtr picture, Rect& at, const std::vector<Rect>& pieces) {
-  BoundsBuilder bb;
-  for (const auto& p : pieces) bb.add(p.x, p.y), bb.add(p.right(), p.bottom());
-  const Rect keep = bb.empty() ? Rect{at.x, at.y, 0, 0} : bb.rect();
-  if (keep.width * keep.height > 0.8 * at.width * at.height) return picture;
+// A picture is kept in at most MAX_PARTS parts, each the bounds of a run of its filled
+// bands, chosen for the fewest pixels held, each part beyond the first counting as PART_PIXELS
+// more (laying it over is one more fill of Cairo's).
+constexpr size_t MAX_PARTS = 8;
+constexpr double PART_PIXELS = 32.0 * 32;
+
+/// The runs of `pieces` (in order down the picture) whose bounds hold the fewest pixels, by
+/// the measure above: their ends, each one past the last piece of its run.
+std::vector<size_t> partEnds(const std::vector<Rect>& pieces) {
+  const size_t n = pieces.size();
+  if (n == 0) return {};
+  // cost[k][j]: the least for the first j pieces in k runs; from[k][j]: where the last run starts.
+  constexpr double NONE = std::numeric_limits<double>::infinity();
+  const size_t most = std::min(MAX_PARTS, n);
+  std::vector<std::vector<double>> cost(most + 1, std::vector<double>(n + 1, NONE));
+  std::vector<std::vector<size_t>> from(most + 1, std::vector<size_t>(n + 1, 0));
+  cost[0][0] = 0;
+  for (size_t j = 1; j <= n; ++j) {
+    // Runs ending at piece j - 1, longest last, their bounds grown one piece at a time.
+    double left = pieces[j - 1].x, right = pieces[j - 1].right();
+    for (size_t i = j; i-- > 0;) {
+      left = std::min(left, pieces[i].x), right = std::max(right, pieces[i].right());
+      const double run = (right - left) * (pieces[j - 1].bottom() - pieces[i].y) + PART_PIXELS;
+      for (size_t k = 1; k <= most; ++k)
+        if (cost[k - 1][i] + run < cost[k][j]) cost[k][j] = cost[k - 1][i] + run, from[k][j] = i;
+    }
+  }
+  size_t best = 1;
+  for (size_t k = 2; k <= most; ++k)
+    if (cost[k][n] < cost[best][n]) best = k;
+  std::vector<size_t> ends(best);
+  for (size_t k = best, j = n; k > 0; --k) ends[k - 1] = j, j = from[k][j];
+  return ends;
+}
+
+/// The pixels of `keep` (inside `at`) copied out of `picture` (placed at `at`).
+SurfacePtr copyOut(cairo_surface_t* picture, const Rect& at, const Rect& keep) {
   const int w = static_cast<int>(keep.width), h = static_cast<int>(keep.height);
   SurfacePtr cut(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-  if (cairo_surface_status(cut.get()) != CAIRO_STATUS_SUCCESS) return picture;
-  if (w > 0 && h > 0) {
-    cairo_surface_flush(cut.get());
-    const unsigned char* from = cairo_image_surface_get_data(picture.get());
-    const auto fromStride = static_cast<size_t>(cairo_image_surface_get_stride(picture.get()));
-    unsigned char* to = cairo_image_surface_get_data(cut.get());
-    const auto toStride = static_cast<size_t>(cairo_image_surface_get_stride(cut.get()));
-    const auto dx = static_cast<size_t>(keep.x - at.x), dy = static_cast<size_t>(keep.y - at.y);
-    for (size_t y = 0; y < static_cast<size_t>(h); ++y)
-      std::memcpy(to + y * toStride, from + (y + dy) * fromStride + dx * 4, static_cast<size_t>(w) * 4);
-    cairo_surface_mark_dirty(cut.get());
-  }
-  at = keep;
+  if (cairo_surface_status(cut.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  cairo_surface_flush(cut.get());
+  const unsigned char* from = cairo_image_surface_get_data(picture);
+  const auto fromStride = static_cast<size_t>(cairo_image_surface_get_stride(picture));
+  unsigned char* to = cairo_image_surface_get_data(cut.get());
+  const auto toStride = static_cast<size_t>(cairo_image_surface_get_stride(cut.get()));
+  const auto dx = static_cast<size_t>(keep.x - at.x), dy = static_cast<size_t>(keep.y - at.y);
+  for (size_t y = 0; y < static_cast<size_t>(h); ++y)
+    std::memcpy(to + y * toStride, from + (y + dy) * fromStride + dx * 4, static_cast<size_t>(w) * 4);
+  cairo_surface_mark_dirty(cut.get());
   return cut;
 }
 
-/// The filled bands of a picture just made (placed at `area`), the picture cut down to them
-/// when that saves memory (`area` following it).
-std::vector<Rect> cutToPieces(SurfacePtr& picture, Rect& area) {
+/// A picture just made (placed at `area`) as the parts that hold its filled bands: a
+/// subtree's bounds often reach far past what it paints (a client's invisible hit area spans
+/// the whole figure, a turned strand crosses its box), and memory held for transparent
+/// pixels is memory other pictures could use. One part that would keep four fifths of the
+/// picture or more keeps it whole, uncopied.
+std::vector<PicturePart> cutToParts(SurfacePtr picture, const Rect& area) {
   std::vector<Rect> pieces = filledBands(picture.get(), area);
-  picture = trimmed(std::move(picture), area, pieces);
-  return pieces;
+  std::vector<PicturePart> parts;
+  size_t begin = 0;
+  const std::vector<size_t> ends = partEnds(pieces);
+  for (size_t end : ends) {
+    BoundsBuilder bb;
+    for (size_t i = begin; i < end; ++i)
+      bb.add(pieces[i].x, pieces[i].y), bb.add(pieces[i].right(), pieces[i].bottom());
+    const Rect keep = bb.rect();
+    PicturePart part{nullptr, keep, {pieces.begin() + long(begin), pieces.begin() + long(end)}};
+    if (ends.size() == 1 && keep.width * keep.height > 0.8 * area.width * area.height) {
+      part.surface = std::move(picture);
+      part.at = area;
+    } else {
+      part.surface = copyOut(picture.get(), area, keep);
+      // Without memory for the copy, the picture whole.
+      if (!part.surface) {
+        parts.clear();
+        parts.push_back({std::move(picture), area, std::move(pieces)});
+        return parts;
+      }
+    }
+    parts.push_back(std::move(part));
+    begin = end;
+  }
+  return parts;
 }
 
 }  // namespace
@@ -872,14 +924,14 @@ bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, c
   // The picture stands for the subtree only while it would be drawn exactly the same way;
   // any change drops it and starts the wait again.
   if (!ap.standsAs(o.subtreeVersion(), m, ct, _antialias)) {
-    if (ap.picture() && _autoFrame - ap.madeAt < AUTO_STABLE_FRAMES * 4) ap.misses = std::min(ap.misses + 1, 5);
+    if (ap.held() && _autoFrame - ap.madeAt < AUTO_STABLE_FRAMES * 4) ap.misses = std::min(ap.misses + 1, 5);
     ap.drop();
     ap.waitFrom(_autoFrame, o.subtreeVersion(), m, ct, _antialias);
     return false;
   }
-  if (ap.picture()) {
+  if (ap.held()) {
     ap.usedAt = _autoFrame;
-    showPicture(ap.picture(), ap.area, ap.pieces);
+    showPicture(ap.parts());
     return true;
   }
   // Drawn as it is: what that costs counts towards a picture.
@@ -904,24 +956,21 @@ bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, c
   _autoBudget -= cost;
   if (_deferred) {
     walkLayer(o, parent, m, ct, area);
-    _deferred->pictures.push_back({&o, parent, m, ct, area, &ap, nullptr});
+    _deferred->pictures.push_back({&o, parent, m, ct, area, &ap});
     _deferred->bytes += bytes;
     return true;
   }
   SurfacePtr picture = renderLayer(o, parent, m, ct, area, Role::Whole);
   if (!picture) return false;
-  std::vector<Rect> pieces = cutToPieces(picture, area);
-  holdPicture(ap, std::move(picture), area, std::move(pieces));
-  showPicture(ap.picture(), ap.area, ap.pieces);
+  holdPicture(ap, cutToParts(std::move(picture), area));
+  showPicture(ap.parts());
   return true;
 }
 
-void RenderPass::holdPicture(AutoPicture& ap, SurfacePtr picture, Rect area, std::vector<Rect> pieces) {
+void RenderPass::holdPicture(AutoPicture& ap, std::vector<PicturePart> parts) {
   // The pictures of what is inside stay while there is room: when this one goes (a stroke
   // begins), they are shown at once instead of being remade.
-  ap.pieces = std::move(pieces);
-  ap.hold(std::move(picture), *_pictures);
-  ap.area = area;
+  ap.hold(std::move(parts), *_pictures);
   ap.madeAt = ap.usedAt = _autoFrame;
   ap.drawnCost = 0;
 }
@@ -934,12 +983,13 @@ void RenderPass::makeDeferred(RenderThreads& threads) {
   threads.run(static_cast<int>(pictures.size()), [&](int i) {
     DeferredPicture& d = pictures[static_cast<size_t>(i)];
     LayerCounts ignored;
-    d.made = paintLayer(*d.object, d.parent, d.m, d.ct, d.area, Role::Band, ignored);
-    if (d.made) d.pieces = cutToPieces(d.made, d.area);
+    SurfacePtr made = paintLayer(*d.object, d.parent, d.m, d.ct, d.area, Role::Band, ignored);
+    d.made = made != nullptr;
+    if (made) d.parts = cutToParts(std::move(made), d.area);
   });
   for (auto& d : pictures) {
     if (d.made)
-      holdPicture(*d.picture, std::move(d.made), d.area, std::move(d.pieces));
+      holdPicture(*d.picture, std::move(d.parts));
     else
       trace("render: cannot make a layer of", toInt(d.area.width), "x", toInt(d.area.height), "for", d.object->name());
   }
@@ -978,7 +1028,7 @@ void RenderPass::makeEarned(const DisplayObject& o, const Matrix& toDevice, cons
     AutoPicture& ap = _caches.of(o).autoPicture;
     // Down into one shown from its picture as well: what is inside gets pictures of its own
     // for when that one goes (a stroke's first step turns a strand of the hair).
-    if (!ap.picture() && makeAhead(o, toDevice, m, ct, device, ap)) return;
+    if (!ap.held() && makeAhead(o, toDevice, m, ct, device, ap)) return;
   }
   // A nine-slice grid draws its children through matrices of its own.
   if (!o.isContainer() || (o.scale9Grid() && (o.scaleX() != 1 || o.scaleY() != 1))) return;
@@ -1026,8 +1076,7 @@ bool RenderPass::makeAhead(const DisplayObject& o, const Matrix& parent, const M
   _autoBudget -= cost;
   SurfacePtr picture = renderLayer(o, parent, m, ct, area, Role::Whole);
   if (!picture) return false;
-  std::vector<Rect> pieces = cutToPieces(picture, area);
-  holdPicture(ap, std::move(picture), area, std::move(pieces));
+  holdPicture(ap, cutToParts(std::move(picture), area));
   return true;
 }
 
@@ -1046,42 +1095,45 @@ double RenderPass::drawingCost(const Rect& device, size_t work) const {
   return (static_cast<double>(work) * perCommand + pixels * AUTO_MS_PER_PIXEL) * AUTO_DRAWN_SHARE;
 }
 
-void RenderPass::showPicture(cairo_surface_t* picture, const Rect& at, const std::vector<Rect>& pieces) {
+void RenderPass::showPicture(const std::vector<PicturePart>& parts) {
   if (!drawing()) return;
   // Only the filled bands, and of them only what is being redrawn: whole pixels, which
   // Cairo lays over without a mask.
-  bool any = false;
   cairo_save(_cr);
   cairo_identity_matrix(_cr);
   // Pieces may overlap: whatever rule the last path set, each pixel is filled once.
   cairo_set_fill_rule(_cr, CAIRO_FILL_RULE_WINDING);
-  cairo_new_path(_cr);
-  for (const auto& p : pieces) {
-    Rect r = p.intersected(_box);
-    if (r.isEmpty()) continue;
-    if (_cull.empty()) {
-      cairo_rectangle(_cr, r.x, r.y, r.width, r.height);
-      any = true;
-      continue;
+  for (const auto& part : parts) {
+    if (!part.at.intersects(_box)) continue;
+    bool any = false;
+    cairo_new_path(_cr);
+    for (const auto& p : part.pieces) {
+      Rect r = p.intersected(_box);
+      if (r.isEmpty()) continue;
+      if (_cull.empty()) {
+        cairo_rectangle(_cr, r.x, r.y, r.width, r.height);
+        any = true;
+        continue;
+      }
+      // Against many redrawn rectangles (tiles), the whole piece where it meets one: the
+      // context's clip is those rectangles, and lays the same pixels for far fewer boxes.
+      if (_cull.size() > 4) {
+        if (!meetsCull(r)) continue;
+        cairo_rectangle(_cr, r.x, r.y, r.width, r.height);
+        any = true;
+        continue;
+      }
+      for (const auto& c : _cull) {
+        Rect piece = r.intersected(c);
+        if (piece.isEmpty()) continue;
+        cairo_rectangle(_cr, piece.x, piece.y, piece.width, piece.height);
+        any = true;
+      }
     }
-    // Against many redrawn rectangles (tiles), the whole piece where it meets one: the
-    // context's clip is those rectangles, and lays the same pixels for far fewer boxes.
-    if (_cull.size() > 4) {
-      if (!meetsCull(r)) continue;
-      cairo_rectangle(_cr, r.x, r.y, r.width, r.height);
-      any = true;
-      continue;
+    if (any) {
+      cairo_set_source_surface(_cr, part.surface.get(), part.at.x, part.at.y);
+      cairo_fill(_cr);
     }
-    for (const auto& c : _cull) {
-      Rect piece = r.intersected(c);
-      if (piece.isEmpty()) continue;
-      cairo_rectangle(_cr, piece.x, piece.y, piece.width, piece.height);
-      any = true;
-    }
-  }
-  if (any) {
-    cairo_set_source_surface(_cr, picture, at.x, at.y);
-    cairo_fill(_cr);
   }
   cairo_new_path(_cr);
   cairo_restore(_cr);

@@ -21,6 +21,7 @@ class RenderThreads;
 class RenderCaches;
 class PictureBudget;
 class AutoPicture;
+struct PicturePart;
 
 class RenderPass {
  public:
@@ -66,8 +67,8 @@ class RenderPass {
     ColorTransform ct;
     Rect area;
     AutoPicture* picture;
-    SurfacePtr made;
-    std::vector<Rect> pieces;
+    bool made = false;
+    std::vector<PicturePart> parts;
   };
   struct Deferred {
     std::vector<DeferredPicture> pictures;
@@ -153,12 +154,12 @@ class RenderPass {
   void setMatrix(const Matrix& m);
   bool drawAutoPicture(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
                        const Rect& device, AutoPicture& ap, bool& costDrawing);
-  void holdPicture(AutoPicture& ap, SurfacePtr picture, Rect area, std::vector<Rect> pieces);
+  void holdPicture(AutoPicture& ap, std::vector<PicturePart> parts);
   double drawingCost(const Rect& device, size_t work) const;
   void makeEarned(const DisplayObject& o, const Matrix& toDevice, const ColorTransform& pct, bool root);
   bool makeAhead(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
                  const Rect& device, AutoPicture& ap);
-  void showPicture(cairo_surface_t* picture, const Rect& at, const std::vector<Rect>& pieces);
+  void showPicture(const std::vector<PicturePart>& parts);
   bool autoSafe(const DisplayObject& o);
 
   /// How many leading children of `o` the skips leave out, or -1 when o is not listed.

@@ -90,7 +90,7 @@ struct World {
   }
   bool hasPicture(const DisplayObject& o) const {
     const ObjectCache* c = renderer.caches().find(o);
-    return c && c->autoPicture.picture();
+    return c && c->autoPicture.held();
   }
   void expectSameAsDrawing() {
     Surface drawn(1080, 720);
@@ -137,6 +137,30 @@ TEST(AutoPicture, APictureHoldsOnlyWhatItsSubtreePaints) {
   const size_t screen = size_t{1080} * 720 * 4;
   EXPECT_LT(w.renderer.caches().find(*w.panel)->autoPicture.bytes(), screen / 2);
   EXPECT_FALSE(w.hasPicture(*nothing));
+  w.expectSameAsDrawing();
+}
+
+// A long turned strand fills little of its bounding box: its picture is kept in a few parts
+// that hold the filled bands, in far less memory than the box, and still looks as drawn
+// where the pointer passes over it.
+TEST(AutoPicture, ATurnedStrandIsKeptInPartsAlongIt) {
+  World w;
+  auto strand = Shape::create();
+  strand->graphics().lineStyle(6, 0x8A5A2B);
+  strand->graphics().moveTo(0, 0);
+  strand->graphics().curveTo(250, 150, 560, 420);
+  strand->setPosition(60, 40);
+  w.holder->addChildAt(strand, 0);
+  w.steps(8);
+  ASSERT_TRUE(w.hasPicture(*strand));
+  const AutoPicture& ap = w.renderer.caches().find(*strand)->autoPicture;
+  // 560 x 420 at the device's scale of 1.5.
+  const size_t box = size_t{840} * 630 * 4;
+  EXPECT_GT(ap.parts().size(), 1u);
+  EXPECT_LT(ap.bytes(), box / 3);
+  for (const auto& part : ap.parts())
+    for (const auto& piece : part.pieces)
+      EXPECT_TRUE(part.at.intersected(piece) == piece) << "a piece outside its part";
   w.expectSameAsDrawing();
 }
 
@@ -236,7 +260,7 @@ TEST(AutoPicture, PicturesAreFreedWithTheirObjectsOrTheirRenderer) {
     size_t held = budget.bytes();
     ASSERT_GT(held, 0u);
     const ObjectCache* panel = shared.caches().find(*w.panel);
-    ASSERT_TRUE(panel && panel->autoPicture.picture());
+    ASSERT_TRUE(panel && panel->autoPicture.held());
     size_t panelBytes = panel->autoPicture.bytes();
     w.holder->removeChild(w.panel);
     w.panel.reset();
@@ -258,12 +282,12 @@ TEST(AutoPicture, AStillSubtreeGetsItsPictureOnAQuietFrameBeforeItIsRedrawn) {
   EXPECT_FALSE(w.hasPicture(*far));
   w.steps(30);
   ASSERT_TRUE(w.hasPicture(*far));
-  cairo_surface_t* made = w.renderer.caches().find(*far)->autoPicture.picture();
+  const uint64_t made = w.renderer.caches().find(*far)->autoPicture.heldAs();
   // The pointer comes over it: the redraw shows that picture, as drawing would look.
   w.pointer->setPosition(590, 380);
   w.stage->tick();
   EXPECT_FALSE(w.renderer.render(w.target).empty());
-  EXPECT_EQ(w.renderer.caches().find(*far)->autoPicture.picture(), made);
+  EXPECT_EQ(w.renderer.caches().find(*far)->autoPicture.heldAs(), made);
   w.expectSameAsDrawing();
 }
 
@@ -276,18 +300,18 @@ TEST(AutoPicture, QuietFramesGiveWhatIsInsideAPictureItsOwnForWhenThatOneGoes) {
   w.steps(40);
   ASSERT_TRUE(w.hasPicture(*w.panel));
   const auto& kids = w.panel->children();
-  std::vector<cairo_surface_t*> ahead;
+  std::vector<uint64_t> ahead;
   for (const auto& k : kids) {
     const ObjectCache* c = w.renderer.caches().find(*k);
-    ahead.push_back(c ? c->autoPicture.picture() : nullptr);
+    ahead.push_back(c ? c->autoPicture.heldAs() : 0);
   }
-  EXPECT_GE(std::count_if(ahead.begin(), ahead.end(), [](cairo_surface_t* p) { return p != nullptr; }), 6);
+  EXPECT_GE(std::count_if(ahead.begin(), ahead.end(), [](uint64_t p) { return p != 0; }), 6);
   kids[0]->setX(kids[0]->x() + 5);
   w.step();
   EXPECT_FALSE(w.hasPicture(*w.panel));
   for (size_t i = 1; i < kids.size(); ++i) {
     if (!ahead[i]) continue;
-    EXPECT_EQ(w.renderer.caches().find(*kids[i])->autoPicture.picture(), ahead[i]) << "child " << i;
+    EXPECT_EQ(w.renderer.caches().find(*kids[i])->autoPicture.heldAs(), ahead[i]) << "child " << i;
   }
   w.expectSameAsDrawing();
 }
@@ -343,7 +367,7 @@ TEST(AutoPicture, AllPicturesStayWithinTheMemoryLimitShowingTheRecentOnes) {
     renderer.render(target);
     ASSERT_LE(renderer.pictureBudget().bytes(), PictureBudget::AUTO_PICTURE_LIMIT);
   }
-  auto hasPicture = [&](const DisplayObject& o) { return renderer.caches().find(o)->autoPicture.picture() != nullptr; };
+  auto hasPicture = [&](const DisplayObject& o) { return renderer.caches().find(o)->autoPicture.held(); };
   // The card the pointer is on now has its picture.
   EXPECT_TRUE(hasPicture(*cards[(159 / 8) % cards.size()]));
   size_t kept = 0;
@@ -415,7 +439,7 @@ TEST(AutoPicture, AFourKWindowKeepsPicturesOfTwoWholeScreenLayers) {
   size_t held = 0;
   for (const auto& l : {under, over}) {
     const ObjectCache* c = renderer.caches().find(*l);
-    ASSERT_TRUE(c && c->autoPicture.picture());
+    ASSERT_TRUE(c && c->autoPicture.held());
     held += c->autoPicture.bytes();
   }
   EXPECT_GT(held, PictureBudget::AUTO_PICTURE_LIMIT);
@@ -445,13 +469,15 @@ TEST(AutoPicture, PicturesShownInTheSameFrameGoOldestFirst) {
   for (int i = 0; i < COUNT; ++i) order.push_back((i * 13) % COUNT);
   for (int i : order) {
     pictures[static_cast<size_t>(i)] = std::make_unique<AutoPicture>();
-    pictures[static_cast<size_t>(i)]->hold(newImageSurface(16, 16), budget);
+    std::vector<PicturePart> parts;
+    parts.push_back({newImageSurface(16, 16), {0, 0, 16, 16}, {}});
+    pictures[static_cast<size_t>(i)]->hold(std::move(parts), budget);
     pictures[static_cast<size_t>(i)]->usedAt = 5;
   }
   for (int k = 0; k < COUNT / 2; ++k) {
     ASSERT_TRUE(budget.makeRoom(budget.limit() - budget.bytes() + one, 6));
     for (int j = 0; j < COUNT; ++j)
-      EXPECT_EQ(pictures[static_cast<size_t>(order[static_cast<size_t>(j)])]->picture() == nullptr, j <= k)
+      EXPECT_EQ(pictures[static_cast<size_t>(order[static_cast<size_t>(j)])]->held(), j > k)
           << "after making room " << k + 1 << " times, picture held " << j + 1 << "th";
   }
 }
