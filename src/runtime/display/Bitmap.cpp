@@ -40,7 +40,9 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fill)
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
     throw std::invalid_argument("BitmapData: bad size " + std::to_string(width) + "x" + std::to_string(height));
   if (!_transparent) fill |= 0xFF000000;
-  _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fillPixel(fill));
+  const uint32_t p = fillPixel(fill);
+  _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), p);
+  if (p != 0) _painted = rect();
 }
 
 void BitmapData::touch(const Rect& changed) {
@@ -48,6 +50,7 @@ void BitmapData::touch(const Rect& changed) {
   std::erase_if(_shownBy, [](const std::weak_ptr<DisplayObject>& w) { return w.expired(); });
   const Rect r = changed.intersected(rect());
   if (r.isEmpty()) return;
+  _painted = _painted.united(r);
   // A Bitmap shows its buffer at its origin, one unit per pixel: buffer pixels are its space.
   for (auto& w : _shownBy)
     if (auto o = w.lock()) o->invalidateArea(r);
@@ -71,7 +74,11 @@ void BitmapData::fillRect(const Rect& r, uint32_t argb) {
   auto [x0, x1] = pixelSpan(r.x, r.width, _width);
   auto [y0, y1] = pixelSpan(r.y, r.height, _height);
   for (int y = y0; y < y1; ++y) std::fill_n(_pixels.begin() + static_cast<ptrdiff_t>(y) * _width + x0, x1 - x0, p);
-  touch({double(x0), double(y0), double(x1 - x0), double(y1 - y0)});
+  const Rect filled{double(x0), double(y0), double(x1 - x0), double(y1 - y0)};
+  // Cleared over all that was painted: nothing is left.
+  const bool cleared = p == 0 && filled.intersected(_painted) == _painted;
+  touch(filled);
+  if (cleared) _painted = {};
 }
 
 void BitmapData::copyPixels(const BitmapData& src, const Rect& srcRect, const Point& dest) {

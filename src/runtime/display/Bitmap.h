@@ -45,6 +45,11 @@ class BitmapData {
   int stride() const { return _width * 4; }
   /// Bumped on every change so that displays of it know to redraw.
   uint64_t version() const { return _version; }
+  /// The buffer pixels that may hold anything but transparency: none in a transparent buffer
+  /// made clear and not written since, else at least every pixel written (touched) since.
+  /// What lies outside draws nothing, so the renderer need not draw it (a stage-sized
+  /// effect layer that holds nothing yet).
+  const Rect& painted() const { return _painted; }
   /// Tells the displays of it that any of its pixels may have changed.
   void touch() { touch(rect()); }
   /// Tells them that only the pixels in `changed` (buffer pixels) may have changed: they
@@ -56,6 +61,7 @@ class BitmapData {
   bool _transparent;
   std::vector<uint32_t> _pixels;
   uint64_t _version = 1;
+  Rect _painted;
   friend class Bitmap;
   std::vector<std::weak_ptr<DisplayObject>> _shownBy;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Stage.h"
 
@@ -122,12 +123,27 @@ void RenderCaches::objectDestroyed(const DisplayObject& o) {
 
 namespace {
 
+// Buffer pixels around a bitmap's painted ones that a smoothed (scaled) drawing of it blends
+// them into.
+constexpr double BITMAP_BLEND = 2;
+
+/// What `o` itself may draw, in its own space: a bitmap draws nothing where its buffer is
+/// transparent, and its buffer knows where it may not be.
+Rect drawnContent(const DisplayObject& o) {
+  if (const auto* b = dynamic_cast<const Bitmap*>(&o)) {
+    const auto& data = b->bitmapData();
+    if (!data || data->painted().isEmpty()) return {};
+    return data->painted().inflated(BITMAP_BLEND).intersected(data->rect());
+  }
+  return o.contentBounds(true);
+}
+
 /// Bounds of o's subtree in its own space and the reach of the filters in it, the children's
 /// taken from `childBounds(child, &margin)`.
 template <class ChildBounds>
 void subtreeBounds(const DisplayObject& o, ChildBounds&& childBounds, Rect& local, double& filterMargin) {
   BoundsBuilder bb;
-  Rect own = o.contentBounds(true);
+  Rect own = drawnContent(o);
   if (own.width > 0 || own.height > 0) {
     if (const Graphics* g = o.graphicsIfAny()) own = own.inflated(strokeOverhang(*g));
     bb.add(own.x, own.y);

@@ -206,6 +206,60 @@ TEST(DirtyTracking, ABitmapEditRedrawsTheWholeBitmapWhereAPartCannotBeTold) {
   }
 }
 
+// A buffer knows where it may hold anything: the renderer draws nothing of it elsewhere.
+TEST(DirtyTracking, ABitmapKnowsWhereItMayHoldAnything) {
+  struct Case {
+    const char* what;
+    bool transparent;
+    uint32_t fill;
+    std::function<void(rt::BitmapData&)> edit;
+    rt::Rect painted;
+  };
+  const rt::Rect whole{0, 0, 20, 10};
+  const std::vector<Case> cases = {
+      {"made clear", true, 0x00FFFFFF, [](rt::BitmapData&) {}, {}},
+      {"made filled", true, 0x80FF0000, [](rt::BitmapData&) {}, whole},
+      {"made opaque from a clear colour", false, 0, [](rt::BitmapData&) {}, whole},
+      {"a rectangle filled",
+       true,
+       0,
+       [](rt::BitmapData& d) {
+         d.fillRect({2, 3, 4, 2}, 0xFF000000);
+       },
+       {2, 3, 4, 2}},
+      {"two pixels set",
+       true,
+       0,
+       [](rt::BitmapData& d) {
+         d.setPixel32(1, 1, 0xFF00FF00);
+         d.setPixel32(5, 7, 0xFF00FF00);
+       },
+       {1, 1, 5, 7}},
+      {"cleared over all that was painted",
+       true,
+       0,
+       [](rt::BitmapData& d) {
+         d.fillRect({2, 3, 4, 2}, 0xFF000000);
+         d.fillRect({0, 0, 10, 10}, 0);
+       },
+       {}},
+      {"cleared over a part of it",
+       true,
+       0,
+       [](rt::BitmapData& d) {
+         d.fillRect({2, 3, 4, 2}, 0xFF000000);
+         d.fillRect({0, 0, 3, 10}, 0);
+       },
+       {0, 0, 6, 10}},
+      {"written whole by hand", true, 0, [](rt::BitmapData& d) { d.touch(); }, whole},
+  };
+  for (const auto& c : cases) {
+    auto data = rt::BitmapData::create(20, 10, c.transparent, c.fill);
+    c.edit(*data);
+    EXPECT_EQ(data->painted(), c.painted) << c.what;
+  }
+}
+
 TEST(DirtyTracking, BitmapNoLongerFollowsDataItLetGo) {
   Clean s;
   auto oldData = rt::BitmapData::create(8, 8), newData = rt::BitmapData::create(8, 8);

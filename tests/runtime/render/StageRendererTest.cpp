@@ -388,6 +388,30 @@ TEST(StageRenderer, ABitmapEditRedrawsOnlyThePixelsItChanged) {
   }
 }
 
+// A stage-sized effect layer under a mask, clear until something is painted into it: the
+// renderer neither draws nor masks a layer that holds nothing, and afterwards only where it
+// was painted, with the pixels of a full redraw.
+TEST(StageRenderer, AClearBitmapIsDrawnOnlyWherePainted) {
+  World w;
+  auto effects = BitmapData::create(720, 480, true, 0x00FFFFFF);
+  auto layer = Sprite::create();
+  layer->addChild(Bitmap::create(effects));
+  auto silhouette = disc(200, 160, 120, 0x000000);
+  w.stage->addChild(silhouette);
+  layer->setMask(silhouette);
+  w.stage->addChild(layer);
+  w.renderer.render(w.target);
+  const auto drawnOf = [&] { return w.renderer.caches().find(*layer)->drawn.stageBounds; };
+  EXPECT_TRUE(drawnOf().isEmpty());
+  w.expectSameAsFullRedraw();
+  effects->fillRect({150, 100, 40, 30}, 0xC0FF40A0);
+  EXPECT_GT(redrawnArea(w.renderer.render(w.target)), 0);
+  const Rect drawn = drawnOf();
+  EXPECT_FALSE(drawn.isEmpty());
+  EXPECT_LE(drawn.width * drawn.height, 50.0 * 40);
+  w.expectSameAsFullRedraw();
+}
+
 TEST(StageRenderer, ResizingTheDeviceRedrawsEverythingAtTheNewScale) {
   World w;
   Surface small(360, 480);
