@@ -919,6 +919,19 @@ std::vector<PicturePart> cutToParts(SurfacePtr picture, const Rect& area) {
 
 }  // namespace
 
+std::optional<RenderPass::Candidate> RenderPass::pictureOf(const DisplayObject& o, AutoPicture& ap,
+                                                           const Rect& device) {
+  const Rect area = device.roundedOut().intersected(_screen);
+  const double pixels = area.width * area.height;
+  if (area.isEmpty() || pixels < AUTO_MIN_PIXELS) return std::nullopt;
+  if (!autoSafe(o) || ap.complexity < AUTO_MIN_COMPLEXITY) return std::nullopt;
+  // Making the picture costs a whole drawing of the subtree, by a rough measure of Cairo's
+  // work (path commands and pixels). Estimates, never the clock, so that the same frames
+  // give the same pictures on any machine.
+  return Candidate{area, ap.complexity * AUTO_MS_PER_COMMAND + pixels * AUTO_MS_PER_PIXEL,
+                   static_cast<size_t>(area.width) * 4 * static_cast<size_t>(area.height)};
+}
+
 bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, const Matrix& m,
                                  const ColorTransform& ct, const Rect& device, AutoPicture& ap, bool& costDrawing) {
   // The picture stands for the subtree only while it would be drawn exactly the same way;
@@ -937,20 +950,15 @@ bool RenderPass::drawAutoPicture(const DisplayObject& o, const Matrix& parent, c
   // Drawn as it is: what that costs counts towards a picture.
   costDrawing = true;
   if (_autoFrame - ap.stableSince < (AUTO_STABLE_FRAMES << ap.misses)) return false;
-  Rect area = device.roundedOut().intersected(_screen);
-  double pixels = area.width * area.height;
-  if (area.isEmpty() || pixels < AUTO_MIN_PIXELS) return false;
-  if (!autoSafe(o) || ap.complexity < AUTO_MIN_COMPLEXITY) return false;
-  // Making the picture costs a whole drawing of the subtree: a frame makes only as many as
-  // fit in its budget, by a rough measure of Cairo's work (path commands and pixels). One
-  // that has already cost that much being drawn piece by piece gets its picture anyway (a
-  // large backdrop under a moving pointer): it would go on costing that much; but only while
-  // the frame has budget left, or every strand under the first step of a comb, each drawn
-  // in part for a while, would get one in the same frame (34 of them, 10 ms). Estimates,
-  // never the clock, so that the same frames give the same pictures on any machine.
-  double cost = ap.complexity * AUTO_MS_PER_COMMAND + pixels * AUTO_MS_PER_PIXEL;
+  const auto candidate = pictureOf(o, ap, device);
+  if (!candidate) return false;
+  const auto [area, cost, bytes] = *candidate;
+  // A frame makes only as many as fit in its budget. One that has already cost that much
+  // being drawn piece by piece gets its picture anyway (a large backdrop under a moving
+  // pointer): it would go on costing that much; but only while the frame has budget left, or
+  // every strand under the first step of a comb, each drawn in part for a while, would get
+  // one in the same frame (34 of them, 10 ms).
   if (cost > _autoBudget && (ap.drawnCost < cost || _autoBudget <= 0)) return false;
-  size_t bytes = static_cast<size_t>(area.width) * 4 * static_cast<size_t>(area.height);
   const size_t waiting = _deferred ? _deferred->bytes : 0;
   if (!_pictures->makeRoom(bytes + waiting, _autoFrame - 1)) return false;
   _autoBudget -= cost;
@@ -1054,11 +1062,9 @@ bool RenderPass::makeAhead(const DisplayObject& o, const Matrix& parent, const M
   }
   // One picture a still spell at most: one made and pushed out again is left to the walk.
   if (ap.madeAt && ap.madeAt >= ap.stableSince) return false;
-  Rect area = device.roundedOut().intersected(_screen);
-  double pixels = area.width * area.height;
-  if (area.isEmpty() || pixels < AUTO_MIN_PIXELS) return false;
-  if (!autoSafe(o) || ap.complexity < AUTO_MIN_COMPLEXITY) return false;
-  double cost = ap.complexity * AUTO_MS_PER_COMMAND + pixels * AUTO_MS_PER_PIXEL;
+  const auto candidate = pictureOf(o, ap, device);
+  if (!candidate) return false;
+  const auto [area, cost, bytes] = *candidate;
   if (cost > _autoBudget) {
     // It may fit a later frame's budget, unless it is more than a whole one.
     _aheadPending = _aheadPending || cost <= _autoBudgetAtStart;
@@ -1066,7 +1072,6 @@ bool RenderPass::makeAhead(const DisplayObject& o, const Matrix& parent, const M
   }
   // Into room left over only: what a frame will show is not known ahead, and pushing out a
   // picture it needs costs its remaking there.
-  size_t bytes = static_cast<size_t>(area.width) * 4 * static_cast<size_t>(area.height);
   if (_pictures->bytes() + bytes > _pictures->limit()) {
     // Full: no frame makes more until something is drawn or goes, which walks again.
     _autoBudget = 0;

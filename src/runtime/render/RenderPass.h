@@ -9,6 +9,7 @@
 // (StageRenderer does) or own any surface beyond the temporary layers of one object.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "runtime/display/Stage.h"
@@ -152,6 +153,16 @@ class RenderPass {
   SurfacePtr renderMask(const DisplayObject& o, const Matrix& m, const Rect& area);
   void applyFilters(SurfacePtr& layer, const std::vector<DropShadowFilter>& filters) const;
   void setMatrix(const Matrix& m);
+  /// A picture `o` could have now: where it would stand, what making it would cost (in
+  /// estimated ms) and hold (bytes, before it is cut to what it paints).
+  struct Candidate {
+    Rect area;
+    double cost;
+    size_t bytes;
+  };
+  /// None when `o` (standing on `device`) is too small, draws too little or is not safe to show
+  /// from a picture.
+  std::optional<Candidate> pictureOf(const DisplayObject& o, AutoPicture& ap, const Rect& device);
   bool drawAutoPicture(const DisplayObject& o, const Matrix& parent, const Matrix& m, const ColorTransform& ct,
                        const Rect& device, AutoPicture& ap, bool& costDrawing);
   void holdPicture(AutoPicture& ap, std::vector<PicturePart> parts);

@@ -522,6 +522,15 @@ void StageRenderer::draw(cairo_surface_t* target, const std::vector<Rect>& rects
   if (!rects.empty() && pixels <= double(_w) * _h * QUIET_SHARE) _aheadSettled = !makeAhead(target, frame);
 }
 
+void StageRenderer::idleFrame(cairo_surface_t* target) {
+  // The skips still hold when nothing is redrawn, unless the art's picture was lost with the
+  // device or the stage's settings. A walk that found nothing to make or wait for would find
+  // the same again while nothing changes.
+  if (!_skips.empty() && !staticValid()) return;
+  const uint64_t frame = _pictures->nextFrame();
+  if (!_aheadSettled) _aheadSettled = !makeAhead(target, frame);
+}
+
 bool StageRenderer::makeAhead(cairo_surface_t* target, uint64_t frame) {
   if (!_autoPictures || frame == 0) return false;
   Matrix s = stageToDevice();
@@ -767,13 +776,7 @@ std::vector<Rect> StageRenderer::render(cairo_surface_t* target) {
   auto stageRects = _stage.takeDirtyRects();
   _skipped = 0;
   if (objects.empty() && stageRects.empty()) {
-    // The skips still hold when nothing changed, unless the art's picture was lost with the
-    // device or the stage's settings. A walk that found nothing to make or wait for would
-    // find the same again while nothing changes.
-    if (_skips.empty() || staticValid()) {
-      const uint64_t frame = _pictures->nextFrame();
-      if (!_aheadSettled) _aheadSettled = !makeAhead(target, frame);
-    }
+    idleFrame(target);
     return {};
   }
   _aheadSettled = false;
@@ -802,7 +805,7 @@ std::vector<Rect> StageRenderer::render(cairo_surface_t* target) {
   }
   mergeRects(rects);
   if (rects.empty()) {
-    if (_skips.empty() || staticValid()) _aheadSettled = !makeAhead(target, _pictures->nextFrame());
+    idleFrame(target);
     return {};
   }
 

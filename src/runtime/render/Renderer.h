@@ -91,6 +91,8 @@ class StageRenderer {
              const Walk& walk);
   void drawBands(cairo_surface_t* target, const std::vector<Rect>& rects, const std::vector<Rect>& clip, uint64_t frame,
                  double makeMs, const Under& under, const Walk& walk);
+  /// A frame that redraws nothing: it makes pictures ahead of need.
+  void idleFrame(cairo_surface_t* target);
   bool makeAhead(cairo_surface_t* target, uint64_t frame);
   bool stillFor(const DisplayObject& o, uint64_t frames);
   std::vector<StaticLevel> stablePrefix();
